@@ -1,0 +1,176 @@
+// DspMatrix sizing and the whole-matrix arithmetic of a frame.
+#include "DspMatrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velvra
+{
+
+void DspMatrix::setSize (int newColumns, int newRows)
+{
+    columns = newColumns;
+    rows = newRows;
+    data.resize ((std::size_t) newColumns * (std::size_t) newRows);
+    counters.resize ((std::size_t) newRows);
+    clear();
+}
+
+void DspMatrix::reserve (int maxColumns, int maxRows)
+{
+    data.reserve ((std::size_t) maxColumns * (std::size_t) maxRows);
+    counters.reserve ((std::size_t) maxRows);
+}
+
+void DspMatrix::clear()
+{
+    std::fill (data.begin(), data.end(), 0.0);
+    std::fill (counters.begin(), counters.end(), 0);
+}
+
+void DspMatrix::clearRow (int row)
+{
+    std::fill_n (getRowPointer (row), columns, 0.0);
+    counters[(std::size_t) row] = 0;
+}
+
+void DspMatrix::fill (double v) noexcept
+{
+    std::fill (data.begin(), data.end(), v);
+}
+
+void DspMatrix::add (double v) noexcept
+{
+    for (auto& x : data)
+        x += v;
+}
+
+void DspMatrix::multiply (const DspMatrix& other) noexcept
+{
+    if (other.rows == rows)
+    {
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] *= other.data[i];
+        return;
+    }
+
+    const double* factors = other.getRowPointer (0);
+    for (int r = 0; r < rows; ++r)
+    {
+        double* row = getRowPointer (r);
+        for (int c = 0; c < columns; ++c)
+            row[c] *= factors[c];
+    }
+}
+
+void DspMatrix::invert() noexcept
+{
+    for (auto& x : data)
+        x = 1.0 / x;
+}
+
+void DspMatrix::floorAt (double f) noexcept
+{
+    // Written as "x > f ? x : f" so that a NaN becomes f.
+    for (auto& x : data)
+        x = x > f ? x : f;
+}
+
+void DspMatrix::raiseToPower (double p) noexcept
+{
+    for (auto& x : data)
+        x = std::pow (x, p);
+}
+
+void DspMatrix::averageRowsInto (DspMatrix& target) const noexcept
+{
+    const double* r0 = getRowPointer (0);
+    const double* r1 = getRowPointer (1);
+    double* out = target.getRowPointer (0);
+    for (int j = 0; j < columns; ++j)
+        out[j] = (r1[j] + r0[j]) * 0.5;
+}
+
+void DspMatrix::copyFirstRowTo (DspMatrix& target) const noexcept
+{
+    std::copy_n (getRowPointer (0), columns, target.getRowPointer (0));
+}
+
+void DspMatrix::applyStereoLink (double link) noexcept
+{
+    const double s = link * 0.5;
+    double* r0 = getRowPointer (0);
+    double* r1 = getRowPointer (1);
+    for (int j = 0; j < columns; ++j)
+    {
+        const double a = r0[j], b = r1[j];
+        r0[j] = (1.0 - s) * a + s * b;
+        r1[j] = (1.0 - s) * b + s * a;
+    }
+}
+
+void DspMatrix::multiplyComplex (const DspMatrix& other) noexcept
+{
+    const int pairs = columns / 2;
+    for (int r = 0; r < rows; ++r)
+    {
+        double* x = getRowPointer (r);
+        const double* y = other.getRowPointer (r);
+        for (int p = 0; p < pairs; ++p)
+        {
+            const double re = x[2 * p], im = x[2 * p + 1];
+            const double yr = y[2 * p], yi = y[2 * p + 1];
+            x[2 * p] = re * yr - im * yi;
+            x[2 * p + 1] = re * yi + im * yr;
+        }
+    }
+}
+
+void DspMatrix::computeMagnitudes (DspMatrix& target, int fftSize) const noexcept
+{
+    const int half = fftSize / 2;
+    for (int r = 0; r < rows; ++r)
+    {
+        const double* x = getRowPointer (r);
+        double* out = target.getRowPointer (r);
+        for (int k = 0; k <= half; ++k)
+        {
+            const double re = x[2 * k], im = x[2 * k + 1];
+            out[k] = std::sqrt (im * im + re * re);
+        }
+    }
+}
+
+void DspMatrix::fillHannWindow (int n, double gain) noexcept
+{
+    constexpr double twoPi = 6.283185307179586476925286766559;
+    double* row = getRowPointer (0);
+    for (int j = 0; j < columns; ++j)
+        row[j] = j < n ? (1.0 - std::cos (twoPi * j / (double) (n - 1))) * 0.5 * gain : 0.0;
+}
+
+void DspMatrix::unpackNyquist (int fftSize) noexcept
+{
+    const int nyquist = 2 * (fftSize / 2);
+    for (int r = 0; r < rows; ++r)
+    {
+        double* x = getRowPointer (r);
+        x[nyquist] = x[1];
+        x[nyquist + 1] = 0.0;
+        x[1] = 0.0;
+    }
+}
+
+void DspMatrix::packNyquist (int fftSize) noexcept
+{
+    const int nyquist = 2 * (fftSize / 2);
+    for (int r = 0; r < rows; ++r)
+    {
+        double* x = getRowPointer (r);
+        x[1] = x[nyquist];
+        x[nyquist] = 0.0;
+        x[nyquist + 1] = 0.0;
+    }
+}
+
+} // namespace velvra
