@@ -1,0 +1,124 @@
+// The audio loop runs while other threads hammer every setter and read the display: under
+// ThreadSanitizer this proves the hand-off race-free; everywhere it proves no value is lost.
+#include "EngineDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace velvra;
+using namespace velvra::test;
+
+namespace
+{
+    void hammerSetters (DspModule& engine, std::atomic<bool>& stop, unsigned seed)
+    {
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<double> unit (0.0, 1.0);
+        while (! stop.load())
+        {
+            const int band = (int) (unit (random) * 5.0) % 5;
+            engine.setDepth (unit (random) * 40.0 - 20.0);
+            engine.setSelectivity (unit (random));
+            engine.setSharpness (unit (random));
+            engine.setStereoLink (unit (random));
+            engine.setTrim (unit (random) * 6.0 - 3.0);
+            engine.setMix (unit (random));
+            engine.setDelta (unit (random) < 0.1);
+            engine.setBypass (unit (random) < 0.1);
+            engine.setBandFrequency (band, 100.0 + 10000.0 * unit (random));
+            engine.setBandWidth (band, 0.2 + unit (random));
+            engine.setBandSensitivity (band, unit (random) * 12.0 - 6.0);
+            engine.setBandEnabled (band, unit (random) < 0.7);
+            engine.setOversampling ((int) (unit (random) * 3.0) % 3);
+            engine.setResolution ((int) (unit (random) * 3.0) % 3);
+        }
+    }
+
+    void readDisplay (DspModule& engine, std::atomic<bool>& stop, std::atomic<long>& reads)
+    {
+        while (! stop.load())
+        {
+            engine.refreshDisplay();
+            const DspMatrix* gain = engine.getGainCurve();
+            const DspMatrix* weighting = engine.getWeightingCurve();
+            double sum = 0.0;
+            for (int i = 0; i < gain->getNumColumns(); ++i)
+                sum += gain->getValue (i, 0) + engine.getBinFrequency (i);
+            for (int i = 0; i < weighting->getNumColumns(); ++i)
+                sum += weighting->getValue (i, 0);
+            if (weighting->getNumColumns() > 0)
+                EXPECT_EQ (weighting->getNumColumns(), gain->getNumColumns()) << "one consistent snapshot";
+            EXPECT_TRUE (std::isfinite (sum));
+            reads.fetch_add (1);
+        }
+    }
+}
+
+TEST (Concurrency, SettersAndDisplayRunBesideTheAudioLoop)
+{
+    VelvraModule engine (defaultEngineConstants);
+    engine.prepare (48000.0, 256, 2);
+
+    std::atomic<bool> stop { false };
+    std::atomic<long> reads { 0 };
+    std::thread setterA (hammerSetters, std::ref (engine), std::ref (stop), 1u);
+    std::thread setterB (hammerSetters, std::ref (engine), std::ref (stop), 2u);
+    std::thread display (readDisplay, std::ref (engine), std::ref (stop), std::ref (reads));
+
+    Signal audio = noise (2, 256, 0.5);
+    std::mt19937 random (3);
+    for (int block = 0; block < 300; ++block)
+    {
+        // The audio thread is a setter too: hosts apply automation inside the process call.
+        engine.setBandFrequency (block % 5, 500.0 + 20.0 * block);
+        engine.setSharpness ((block % 10) / 10.0);
+        processBlock (engine, audio, 0, 256, block % 17 == 0);
+        for (auto& channel : audio)
+            for (auto& x : channel)
+                ASSERT_TRUE (std::isfinite (x));
+    }
+
+    stop = true;
+    setterA.join();
+    setterB.join();
+    display.join();
+    EXPECT_GT (reads.load(), 0);
+
+    // Values set while the audio thread reconfigures are not lost: the last one of each wins.
+    auto finalBands = [] (DspModule& e) {
+        for (int band = 0; band < 5; ++band)
+        {
+            e.setBandFrequency (band, 1000.0 + 1500.0 * band);
+            e.setBandWidth (band, 0.4 + 0.1 * band);
+            e.setBandSensitivity (band, band - 2.0);
+            e.setBandEnabled (band, band != 3);
+        }
+        e.setOversampling (1);
+        e.setResolution (2);
+    };
+    std::thread late ([&] { finalBands (engine); });
+    for (int block = 0; block < 20; ++block)
+    {
+        engine.setOversampling (block % 3);
+        processBlock (engine, audio, 0, 256);
+    }
+    late.join();
+    engine.setOversampling (1); // the audio thread's own choice changes above may have come last
+    engine.beginBlock();
+    EXPECT_EQ (engine.getFftSize(), 8192);
+    EXPECT_EQ (engine.getHop(), 256);
+
+    VelvraModule reference (defaultEngineConstants);
+    reference.prepare (48000.0, 256, 2);
+    finalBands (reference);
+    reference.beginBlock();
+    engine.refreshDisplay();
+    reference.refreshDisplay();
+    const DspMatrix& a = *engine.getWeightingCurve();
+    const DspMatrix& b = *reference.getWeightingCurve();
+    ASSERT_EQ (a.getNumColumns(), b.getNumColumns());
+    for (int i = 0; i < a.getNumColumns(); ++i)
+        ASSERT_EQ (a.getValue (i, 0), b.getValue (i, 0)) << i;
+}
