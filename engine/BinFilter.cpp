@@ -40,8 +40,7 @@ struct State
 
 Coefficients coefficientsOf (const BinFilter& f) noexcept { return { f.b0, f.a1, f.a2, f.b1, f.b2 }; }
 
-// One step of direct form II with the sums in the order the filter record defines; both
-// processSample and the row passes use it, so they round identically.
+// One step of direct form II with the sums in the order the filter record defines.
 inline double step (const Coefficients& c, State& s, double x) noexcept
 {
     const double w = x - c.a1 * s.z1 - c.a2 * s.z2;
@@ -51,15 +50,27 @@ inline double step (const Coefficients& c, State& s, double x) noexcept
     return y;
 }
 
+// The row passes drop the second-order terms, which both designs set to 0: that takes a multiply
+// and a subtraction off the recursion's critical path. The results are those of step() but for
+// the sign of an exact zero.
+inline double firstOrderStep (const Coefficients& c, State& s, double x) noexcept
+{
+    const double w = x - c.a1 * s.z1;
+    const double y = c.b1 * s.z1 + c.b0 * w;
+    s.z2 = s.z1;
+    s.z1 = w;
+    return y;
+}
+
 State filterRow (double* row, int n, const Coefficients& c) noexcept
 {
     State s;
     for (int j = 0; j < n; ++j)
-        row[j] = step (c, s, row[j]);
+        row[j] = firstOrderStep (c, s, row[j]);
 
     s = {};
     for (int j = n - 1; j >= 0; --j)
-        row[j] = step (c, s, row[j]);
+        row[j] = firstOrderStep (c, s, row[j]);
     return s;
 }
 
@@ -70,16 +81,16 @@ State filterRowPair (double* r0, double* r1, int n, const Coefficients& c) noexc
     State s0, s1;
     for (int j = 0; j < n; ++j)
     {
-        r0[j] = step (c, s0, r0[j]);
-        r1[j] = step (c, s1, r1[j]);
+        r0[j] = firstOrderStep (c, s0, r0[j]);
+        r1[j] = firstOrderStep (c, s1, r1[j]);
     }
 
     s0 = {};
     s1 = {};
     for (int j = n - 1; j >= 0; --j)
     {
-        r0[j] = step (c, s0, r0[j]);
-        r1[j] = step (c, s1, r1[j]);
+        r0[j] = firstOrderStep (c, s0, r0[j]);
+        r1[j] = firstOrderStep (c, s1, r1[j]);
     }
     return s1;
 }

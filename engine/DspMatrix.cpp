@@ -1,6 +1,8 @@
 // DspMatrix sizing and the whole-matrix arithmetic of a frame.
 #include "DspMatrix.h"
 
+#include "VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,10 +78,28 @@ void DspMatrix::floorAt (double f) noexcept
         x = x > f ? x : f;
 }
 
+namespace
+{
+    VELVRA_VECTOR_CLONES void raiseAll (double* x, std::size_t n, double p) noexcept
+    {
+#pragma omp simd
+        for (std::size_t i = 0; i < n; ++i)
+            x[i] = pow (x[i], p);
+    }
+
+    VELVRA_VECTOR_CLONES void magnitudesOf (const double* interleaved, double* out, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const double re = interleaved[2 * k], im = interleaved[2 * k + 1];
+            out[k] = std::sqrt (im * im + re * re);
+        }
+    }
+}
+
 void DspMatrix::raiseToPower (double p) noexcept
 {
-    for (auto& x : data)
-        x = std::pow (x, p);
+    raiseAll (data.data(), data.size(), p);
 }
 
 void DspMatrix::averageRowsInto (DspMatrix& target) const noexcept
@@ -131,13 +151,7 @@ void DspMatrix::computeMagnitudes (DspMatrix& target, int fftSize) const noexcep
     const int half = fftSize / 2;
     for (int r = 0; r < rows; ++r)
     {
-        const double* x = getRowPointer (r);
-        double* out = target.getRowPointer (r);
-        for (int k = 0; k <= half; ++k)
-        {
-            const double re = x[2 * k], im = x[2 * k + 1];
-            out[k] = std::sqrt (im * im + re * re);
-        }
+        magnitudesOf (getRowPointer (r), target.getRowPointer (r), half + 1);
     }
 }
 
