@@ -25,7 +25,10 @@ extern "C"
 
 // Hot per-bin loops are compiled twice, for AVX2 (four doubles per vector call) and for the SSE2
 // baseline every x86-64 has; the loader picks one for the machine. Elsewhere a plain function.
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(VELVRA_USE_LIBMVEC)
+// Sanitizer builds get the plain function: their runtimes are not ready when the loader runs the
+// resolvers that choose between the two.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(VELVRA_USE_LIBMVEC) \
+    && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
 #define VELVRA_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
 #else
 #define VELVRA_VECTOR_CLONES
