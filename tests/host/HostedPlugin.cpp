@@ -1,0 +1,50 @@
+// Loading of the built binaries through JUCE's VST3 and VST 2.4 hosting code.
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace velvra::test
+{
+
+namespace
+{
+
+std::unique_ptr<juce::AudioPluginFormat> makeFormat (Format format)
+{
+    if (format == Format::vst3)
+        return std::make_unique<juce::VST3PluginFormat>();
+    return std::make_unique<juce::VSTPluginFormat>();
+}
+
+} // namespace
+
+juce::String binaryPath (Format format)
+{
+    const char* variable = format == Format::vst3 ? "VELVRA_VST3_BUNDLE" : "VELVRA_VST2_LIBRARY";
+    const char* path = std::getenv (variable);
+    return path != nullptr ? juce::String (path) : juce::String();
+}
+
+juce::PluginDescription describePlugin (Format format)
+{
+    const auto path = binaryPath (format);
+    EXPECT_TRUE (juce::File (path).exists()) << "binary not found: '" << path << "'";
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    makeFormat (format)->findAllTypesForFile (found, path);
+    EXPECT_EQ (found.size(), 1) << path;
+    return found.isEmpty() ? juce::PluginDescription() : *found[0];
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format, double sampleRate, int blockSize)
+{
+    const auto description = describePlugin (format);
+    juce::String error;
+    auto instance = makeFormat (format)->createInstanceFromDescription (description, sampleRate, blockSize, error);
+    EXPECT_NE (instance, nullptr) << error;
+    return instance;
+}
+
+} // namespace velvra::test

@@ -1,0 +1,33 @@
+// Loads the built plug-in binaries through JUCE's own hosting code, as a host application would.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// The VST 2.4 types, in the namespace JUCE's hosting code uses for them.
+namespace Vst2
+{
+#include <pluginterfaces/vst2.x/aeffect.h>
+#include <pluginterfaces/vst2.x/aeffectx.h>
+} // namespace Vst2
+
+namespace velvra::test
+{
+
+enum class Format
+{
+    vst3,
+    vst2
+};
+
+// The binary under test: the environment names it, so a test copy (for a 32-bit run) can stand in.
+juce::String binaryPath (Format format);
+
+// A fresh, unprepared instance of the built plug-in; fails the test when it cannot be loaded.
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format, double sampleRate = 48000.0, int blockSize = 512);
+
+// The description a host reads from the binary before creating an instance.
+juce::PluginDescription describePlugin (Format format);
+
+} // namespace velvra::test

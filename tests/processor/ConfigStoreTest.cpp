@@ -1,0 +1,235 @@
+// Where the settings file is found, how it is read and written, and how instances share it.
+#include "StateTestSupport.h"
+
+#include "ConfigOption.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velvra
+{
+namespace
+{
+
+constexpr int shortLockTimeoutMs = 100;
+
+const juce::String header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n");
+
+class ConfigStoreTest : public ::testing::Test
+{
+protected:
+    juce::File sharedConfig() const { return roots.sharedSettings().getChildFile ("config.xml"); }
+    juce::File userConfig() const { return roots.userSettings().getChildFile ("config.xml"); }
+
+    static void markReadOnly (const juce::File& file)
+    {
+        test::writeText (file, "<CONFIG/>");
+        file.setReadOnly (true);
+    }
+
+    test::TemporaryRoots roots;
+};
+
+TEST_F (ConfigStoreTest, FindsTheFileAlongTheSharedDocumentsTemporaryChain)
+{
+    {
+        SCOPED_TRACE ("nothing there yet: the shared file is created with its folders");
+        ConfigStore store (roots.get());
+        EXPECT_EQ (store.getConfigFile(), sharedConfig());
+        EXPECT_TRUE (sharedConfig().existsAsFile());
+
+        DefaultPresetOption (store).getValue();
+        EXPECT_EQ (sharedConfig().loadFileAsString(), header + "<CONFIG DefaultPresetOption=\"\"/>\r\n");
+    }
+
+    sharedConfig().deleteFile();
+    markReadOnly (sharedConfig());
+    {
+        SCOPED_TRACE ("shared file read-only: the documents file is created");
+        ConfigStore store (roots.get());
+        EXPECT_EQ (store.getConfigFile(), userConfig());
+        EXPECT_TRUE (userConfig().existsAsFile());
+    }
+
+    markReadOnly (userConfig());
+    {
+        SCOPED_TRACE ("both read-only: a temporary file that exists from the first save until the store goes");
+        juce::File temporary;
+        {
+            ConfigStore store (roots.get());
+            temporary = store.getConfigFile();
+            EXPECT_EQ (temporary.getParentDirectory(), roots.temporary());
+            EXPECT_FALSE (temporary.exists());
+
+            EXPECT_TRUE (NoOpenGlOption (store).setValue (true));
+            EXPECT_TRUE (temporary.existsAsFile());
+        }
+        EXPECT_EQ (roots.temporary().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    }
+}
+
+TEST_F (ConfigStoreTest, AFolderCalledConfigXmlOrAnUncreatableFileIsPassedOver)
+{
+    sharedConfig().createDirectory();
+    ConfigStore store (roots.get());
+    EXPECT_EQ (store.getConfigFile(), userConfig());
+}
+
+TEST_F (ConfigStoreTest, AnUnparseableFileReadsAsDefaultsAndIsReplacedByAValidDocument)
+{
+    test::writeText (sharedConfig(), "not xml <<<");
+    ConfigStore store (roots.get());
+
+    EXPECT_EQ (HelpOpenedOption (store).getValue(), juce::var (false));
+    EXPECT_EQ (sharedConfig().loadFileAsString(), header + "<CONFIG HelpOpenedOption=\"0\"/>\r\n");
+}
+
+TEST_F (ConfigStoreTest, WritesOnlyWhenAValueChangesTypeOrValue)
+{
+    // Laid out unlike the store's own writing, so any rewrite shows in the bytes.
+    const juce::String original ("<CONFIG NoOpenGLOption=\"0\" DefaultPresetOption=\"\"/>");
+    test::writeText (sharedConfig(), original);
+    ConfigStore store (roots.get());
+
+    EXPECT_EQ (DefaultPresetOption (store).getValue(), juce::var (juce::String()));
+    EXPECT_EQ (sharedConfig().loadFileAsString(), original) << "an empty text is a value, not a missing one";
+
+    NoOpenGlOption option (store);
+    EXPECT_TRUE (option.getValue() == juce::var (false)) << "the text \"0\" compares equal to false";
+
+    EXPECT_TRUE (option.setValue (false));
+    const auto afterFirstSet = sharedConfig().loadFileAsString();
+    EXPECT_EQ (afterFirstSet, header + "<CONFIG NoOpenGLOption=\"0\" DefaultPresetOption=\"\"/>\r\n");
+
+    test::writeText (sharedConfig(), original);
+    EXPECT_TRUE (option.setValue (false));
+    EXPECT_EQ (sharedConfig().loadFileAsString(), original);
+}
+
+TEST_F (ConfigStoreTest, ForeignContentSurvivesASave)
+{
+    test::writeText (sharedConfig(), "<SETTINGS other=\"kept &amp; escaped\"><child a=\"1\"/></SETTINGS>");
+    ConfigStore store (roots.get());
+    ASSERT_TRUE (NoOpenGlOption (store).setValue (true));
+
+    const auto xml = juce::parseXML (sharedConfig());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "SETTINGS");
+    EXPECT_EQ (xml->getStringAttribute ("other"), "kept & escaped");
+    EXPECT_EQ (xml->getStringAttribute ("NoOpenGLOption"), "1");
+    ASSERT_NE (xml->getChildByName ("child"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("child")->getStringAttribute ("a"), "1");
+}
+
+TEST_F (ConfigStoreTest, TheMarkerFileForcesSoftwareRenderingAndAFolderDoesNot)
+{
+    ConfigStore store (roots.get());
+    ForceNoOpenGlOption option (store);
+    const auto marker = roots.sharedSettings().getChildFile ("disableOpenGL.xml");
+    const auto before = sharedConfig().loadFileAsString();
+
+    EXPECT_EQ (option.getValue(), juce::var (false));
+    option.setValue (true);
+    EXPECT_EQ (option.getValue(), juce::var (false));
+
+    marker.createDirectory();
+    EXPECT_EQ (option.getValue(), juce::var (false));
+
+    marker.deleteRecursively();
+    test::writeText (marker, "");
+    EXPECT_EQ (option.getValue(), juce::var (true));
+    EXPECT_EQ (sharedConfig().loadFileAsString(), before);
+}
+
+TEST_F (ConfigStoreTest, InstancesKeepEachOthersChanges)
+{
+    ConfigStore first (roots.get());
+    ConfigStore second (roots.get());
+
+    ASSERT_TRUE (DefaultPresetOption (second).setValue ("stored by the second"));
+    ASSERT_TRUE (NoOpenGlOption (first).setValue (true));
+    ASSERT_TRUE (NoOpenGlOption (second).setValue (false));
+    ASSERT_TRUE (HelpOpenedOption (first).setValue (true));
+
+    const auto xml = juce::parseXML (sharedConfig());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("DefaultPresetOption"), "stored by the second");
+    EXPECT_EQ (xml->getStringAttribute ("NoOpenGLOption"), "0") << "an older change must not come back";
+    EXPECT_EQ (xml->getStringAttribute ("HelpOpenedOption"), "1");
+}
+
+// Holds the settings lock in a child process until released.
+class LockHolder
+{
+public:
+    explicit LockHolder (const juce::File& lockFile)
+    {
+        if (::pipe (ready) != 0 || ::pipe (release) != 0)
+            return;
+
+        child = ::fork();
+
+        if (child == 0)
+        {
+            const auto fd = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0666);
+            char byte = ::flock (fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void) ::write (ready[1], &byte, 1);
+            (void) ::read (release[0], &byte, 1);
+            ::_exit (0);
+        }
+
+        char byte = 0;
+        holding = child > 0 && ::read (ready[0], &byte, 1) == 1 && byte == 'y';
+    }
+
+    ~LockHolder()
+    {
+        if (child > 0)
+        {
+            (void) ::write (release[1], "x", 1);
+            ::waitpid (child, nullptr, 0);
+        }
+
+        for (auto fd : { ready[0], ready[1], release[0], release[1] })
+            ::close (fd);
+    }
+
+    bool holding = false;
+
+private:
+    int ready[2] {}, release[2] {};
+    pid_t child = -1;
+};
+
+TEST_F (ConfigStoreTest, ALockHeldElsewhereSkipsLoadAndSaveWithoutLosingTheFile)
+{
+    const juce::String original ("<CONFIG DefaultPresetOption=\"user's preset\"/>");
+    test::writeText (sharedConfig(), original);
+
+    std::optional<ConfigStore> store;
+    {
+        LockHolder holder (roots.sharedSettings().getChildFile (".config.xml.lock"));
+        ASSERT_TRUE (holder.holding);
+
+        store.emplace (roots.get(), shortLockTimeoutMs);
+        EXPECT_FALSE (NoOpenGlOption (*store).setValue (true));
+        EXPECT_EQ (sharedConfig().loadFileAsString(), original);
+    }
+
+    // Once the lock is free the skipped load is made up before anything is written back.
+    EXPECT_EQ (DefaultPresetOption (*store).getValue(), juce::var ("user's preset"));
+    EXPECT_TRUE (HelpOpenedOption (*store).setValue (true));
+
+    const auto xml = juce::parseXML (sharedConfig());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("DefaultPresetOption"), "user's preset");
+    EXPECT_EQ (xml->getStringAttribute ("NoOpenGLOption"), "1") << "the skipped change is saved with the next one";
+    EXPECT_EQ (xml->getStringAttribute ("HelpOpenedOption"), "1");
+}
+
+} // namespace
+} // namespace velvra

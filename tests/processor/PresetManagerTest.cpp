@@ -1,0 +1,270 @@
+// The preset tree, loading and saving presets, the user default preset and the current name.
+#include "StateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <thread>
+
+namespace velvra
+{
+namespace
+{
+
+juce::String typeFor (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    return "P" + juce::MD5 (path.toRawUTF8(), path.getNumBytesAsUTF8()).toHexString();
+}
+
+void writePreset (const juce::File& file, const juce::String& name, const juce::String& tag = "VELVRASETTINGS")
+{
+    test::writeText (file, "<" + tag + " depth=\"0.5\" presetName=\"" + name + "\"/>");
+}
+
+// "type name" per node, children indented, so a whole tree compares in one expectation.
+juce::String describe (const juce::ValueTree& node, int depth = 0)
+{
+    juce::String text;
+
+    for (const auto& child : node)
+    {
+        text << juce::String::repeatedString ("  ", depth) << child.getType().toString() << " "
+             << child[PresetManager::nameProperty].toString() << "\n"
+             << describe (child, depth + 1);
+    }
+
+    return text;
+}
+
+class PresetManagerTest : public ::testing::Test
+{
+protected:
+    test::StateFixture fixture;
+    PresetManager& presets = fixture.presets;
+    const test::TemporaryRoots& roots = fixture.roots;
+};
+
+TEST_F (PresetManagerTest, ScansTheFoldersIntoASortedTreeOfValidPresets)
+{
+    const auto factory = roots.factoryPresets();
+    writePreset (factory.getChildFile ("b.preset"), "Bravo");
+    writePreset (factory.getChildFile ("A.preset"), "Alpha");
+    writePreset (factory.getChildFile ("empty.preset"), "");
+    test::writeText (factory.getChildFile ("broken.preset"), "presetName=\"not XML at all\"");
+    writePreset (factory.getChildFile ("Upper.PRESET"), "Upper case extension");
+    writePreset (factory.getChildFile ("other.preset"), "Other", "OTHER");
+        test::writeText (factory.getChildFile ("deep.preset"), juce::String::repeatedString ("<a>", 5000) + "<VELVRASETTINGS presetName=\"deep\"/>");
+    (factory.getChildFile ("x.preset")).createDirectory();
+    writePreset (factory.getChildFile ("sub/inner.preset"), "Alpha");
+    (factory.getChildFile ("sub/deeper")).createDirectory();
+    ASSERT_TRUE (factory.createSymbolicLink (factory.getChildFile ("sub/loop"), true));
+
+    presets.initialisePresets();
+
+    const auto& tree = presets.getPresetTree();
+    EXPECT_EQ (tree.getType().toString(), "presets");
+    EXPECT_EQ (describe (tree),
+               "pfactorydefaultpreset factory default preset\n"
+               + typeFor (factory.getChildFile ("sub")) + " sub\n"
+               + "  " + typeFor (factory.getChildFile ("sub/deeper")) + " deeper\n"
+               + "  " + typeFor (factory.getChildFile ("sub/loop")) + " loop\n"
+               + "  " + typeFor (factory.getChildFile ("sub/inner.preset")) + " Alpha\n"
+               + typeFor (factory.getChildFile ("x.preset")) + " x.preset\n"
+               + typeFor (factory.getChildFile ("A.preset")) + " Alpha\n"
+               + typeFor (factory.getChildFile ("b.preset")) + " Bravo\n"
+               + typeFor (factory.getChildFile ("other.preset")) + " Other\n");
+    EXPECT_EQ (tree.getChild (3)[PresetManager::pathProperty].toString(), (factory.getChildFile ("A.preset")).getFullPathName());
+    EXPECT_TRUE (roots.userPresets().isDirectory()) << "the user folder is created, but empty it is not listed";
+}
+
+TEST_F (PresetManagerTest, TheUserFolderIsListedOnceItHoldsAnything)
+{
+    (roots.userPresets().getChildFile ("empty folder")).createDirectory();
+    presets.initialisePresets();
+
+    const auto userNode = presets.getPresetTree().getChild (1);
+    EXPECT_EQ (userNode.getType().toString(), typeFor (roots.userPresets()));
+    EXPECT_EQ (userNode[PresetManager::nameProperty].toString(), "User presets");
+    EXPECT_EQ (describe (userNode), typeFor (roots.userPresets().getChildFile ("empty folder")) + " empty folder\n");
+}
+
+TEST_F (PresetManagerTest, LoadsWhatANodeStandsFor)
+{
+    writePreset (roots.factoryPresets().getChildFile ("half.preset"), "Half");
+    writePreset (roots.factoryPresets().getChildFile ("other.preset"), "Other", "OTHER");
+    writePreset (roots.factoryPresets().getChildFile ("gone.preset"), "Gone");
+    presets.initialisePresets();
+    auto* depth = fixture.processor.getParameters()[0];
+
+    const auto tree = presets.getPresetTree();
+    presets.loadPreset (tree.getChild (2));
+    EXPECT_EQ (depth->getValue(), 0.5f);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Half");
+
+    presets.loadPreset (tree.getChild (3));
+    EXPECT_EQ (depth->getValue(), 0.5f) << "another tag leaves the parameters";
+    EXPECT_EQ (presets.getCurrentPresetName(), "Other");
+
+    (roots.factoryPresets().getChildFile ("gone.preset")).deleteFile();
+    presets.loadPreset (tree.getChild (1));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Other");
+
+    presets.loadPreset (tree.getChild (0));
+    EXPECT_EQ (depth->getValue(), depth->getDefaultValue());
+    EXPECT_EQ (presets.getCurrentPresetName(), "factory default preset");
+}
+
+TEST_F (PresetManagerTest, SavesAPresetFileAnnouncesItAndListsIt)
+{
+    presets.initialisePresets();
+    test::RecordingListener listener;
+    presets.addPresetListener (&listener);
+
+    const auto file = roots.userPresets().getChildFile ("My Tone.preset");
+    ASSERT_TRUE (presets.saveUserPreset (file));
+
+    auto expected = HostState::createStateXml (fixture.processor, "My Tone");
+    EXPECT_EQ (file.loadFileAsString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                        + expected->toString().fromFirstOccurrenceOf ("\r\n\r\n", false, false));
+    EXPECT_TRUE (file.loadFileAsString().contains ("\r\n               "))
+        << "attributes wrap at 60 columns under the tag";
+    EXPECT_TRUE (file.loadFileAsString().endsWith ("presetName=\"My Tone\"/>\r\n"));
+    EXPECT_EQ (listener.names, juce::StringArray ("My Tone"));
+    EXPECT_EQ (describe (presets.getPresetTree().getChild (1)), typeFor (file) + " My Tone\n");
+
+    // A name without the extension gets it, or the file would never be listed.
+    ASSERT_TRUE (presets.saveUserPreset (roots.userPresets().getChildFile ("Plain")));
+    EXPECT_TRUE ((roots.userPresets().getChildFile ("Plain.preset")).existsAsFile());
+    EXPECT_EQ (presets.getCurrentPresetName(), "Plain");
+    EXPECT_EQ (presets.getPresetTree().getChild (1).getNumChildren(), 2);
+
+    presets.removePresetListener (&listener);
+}
+
+TEST_F (PresetManagerTest, AFailedSaveIsReportedAndChangesNothing)
+{
+    presets.initialisePresets();
+    test::RecordingListener listener;
+    presets.addPresetListener (&listener);
+
+    const auto occupied = roots.userPresets().getChildFile ("Taken.preset");
+    (occupied.getChildFile ("inside")).createDirectory();
+
+    EXPECT_FALSE (presets.saveUserPreset (occupied));
+    EXPECT_FALSE (presets.saveUserPreset (roots.userPresets().getChildFile ("missing folder/x.preset")));
+    EXPECT_TRUE (listener.names.isEmpty());
+    EXPECT_EQ (presets.getCurrentPresetName(), "factory default preset");
+    EXPECT_TRUE ((occupied.getChildFile ("inside")).isDirectory());
+
+    presets.removePresetListener (&listener);
+}
+
+TEST_F (PresetManagerTest, TheUserDefaultIsStoredAsBase64ListedFirstAndUsedAtStartUp)
+{
+    presets.initialisePresets();
+    fixture.processor.getParameters()[0]->setValueNotifyingHost (0.25f);
+    ASSERT_TRUE (presets.saveUserDefaultPreset());
+    EXPECT_EQ (presets.getCurrentPresetName(), "user default preset");
+
+    juce::MemoryOutputStream decoded;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded, DefaultPresetOption (fixture.store).getValue().toString()));
+    const auto document = decoded.toUTF8();
+    EXPECT_TRUE (document.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VELVRASETTINGS depth=\"0.25\""));
+    EXPECT_TRUE (document.endsWith ("presetName=\"user default preset\"/>\r\n"));
+
+    const auto& tree = presets.getPresetTree();
+    EXPECT_EQ (tree.getChild (0).getType().toString(), "puserdefaultpreset");
+    EXPECT_EQ (tree.getChild (1).getType().toString(), "pfactorydefaultpreset");
+
+    // A second instance on the same machine starts with it.
+    VelvraAudioProcessor second;
+    EXPECT_EQ (second.getParameters()[0]->getValue(), 0.25f);
+    EXPECT_EQ (second.getPresetManager().getCurrentPresetName(), "user default preset");
+}
+
+TEST_F (PresetManagerTest, ACorruptUserDefaultIsHarmless)
+{
+    for (const auto& text : { juce::String ("%%% not base64 %%%"), juce::Base64::toBase64 ("not a document") })
+    {
+        SCOPED_TRACE (text);
+        DefaultPresetOption (fixture.store).setValue (text);
+        fixture.processor.getParameters()[0]->setValueNotifyingHost (0.3f);
+        presets.loadStartupPreset();
+        EXPECT_EQ (fixture.processor.getParameters()[0]->getValue(), 0.3f) << "nothing is applied";
+        EXPECT_EQ (presets.getCurrentPresetName(), "factory default preset") << "the name stays";
+    }
+}
+
+TEST_F (PresetManagerTest, AUserDefaultThatCouldNotBeSavedIsNotShownAsStored)
+{
+    presets.initialisePresets();
+    test::RecordingListener listener;
+    presets.addPresetListener (&listener);
+
+    // The settings file can no longer be replaced: its folder is gone.
+    fixture.store.getConfigFile().getParentDirectory().deleteRecursively();
+
+    EXPECT_FALSE (presets.saveUserDefaultPreset());
+    EXPECT_TRUE (listener.names.isEmpty());
+    EXPECT_EQ (DefaultPresetOption (fixture.store).getValue(), juce::var (juce::String()));
+    presets.rescanPresets();
+    EXPECT_EQ (presets.getPresetTree().getChild (0).getType().toString(), "pfactorydefaultpreset");
+
+    presets.removePresetListener (&listener);
+}
+
+TEST_F (PresetManagerTest, TheCurrentNameIsAnnouncedLastListenerFirstOnTheMessageThread)
+{
+    EXPECT_EQ (presets.getCurrentPresetName(), "factory default preset") << "the start-up preset";
+
+    juce::StringArray order;
+    struct Named : PresetListener
+    {
+        Named (juce::StringArray& log, juce::String n) : order (log), name (std::move (n)) {}
+        void presetChanged (const juce::String& newName) override { order.add (name + ":" + newName); }
+        juce::StringArray& order;
+        juce::String name;
+    } first (order, "first"), second (order, "second");
+
+    presets.addPresetListener (&first);
+    presets.addPresetListener (&second);
+    presets.setCurrentPresetName ({});
+    presets.setCurrentPresetName ("Same");
+    presets.setCurrentPresetName ("Same");
+    EXPECT_EQ (order, juce::StringArray ({ "second:preset", "first:preset", "second:Same", "first:Same",
+                                           "second:Same", "first:Same" }));
+    presets.removePresetListener (&second);
+    presets.removePresetListener (&first);
+}
+
+TEST_F (PresetManagerTest, ANameSetOnAHostThreadReachesListenersOnTheMessageThread)
+{
+    test::RecordingListener listener;
+    presets.addPresetListener (&listener);
+
+    std::thread hostThread ([this]
+    {
+        for (int i = 0; i < 1000; ++i)
+            presets.setCurrentPresetName ("restored " + juce::String (i));
+    });
+
+    while (! presets.getCurrentPresetName().startsWith ("restored"))
+        std::this_thread::yield();
+
+    // The reader on this thread never sees a torn string while the host thread writes.
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_TRUE (presets.getCurrentPresetName().startsWith ("restored "));
+
+    hostThread.join();
+    test::dispatchPendingMessages();
+
+    ASSERT_FALSE (listener.names.isEmpty());
+    EXPECT_EQ (listener.names.strings.getLast(), "restored 999");
+    EXPECT_TRUE (listener.onMessageThread);
+    presets.removePresetListener (&listener);
+}
+
+} // namespace
+} // namespace velvra
