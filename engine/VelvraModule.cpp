@@ -252,32 +252,19 @@ namespace
     bool isBand (int band) noexcept { return band >= 0 && band < numBands; }
 }
 
-void VelvraModule::setBandFrequency (int band, double hertz) noexcept
+void VelvraModule::setBandValue (int band, double value, std::atomic<double> BandSettings::*field) noexcept
 {
-    if (! isBand (band) || ! std::isfinite (hertz))
+    if (! isBand (band) || ! std::isfinite (value))
         return;
-    shared.settings.bands[(size_t) band].frequency = hertz;
-    shared.settings.bands[(size_t) band].changed = true;
+    auto& settings = shared.settings.bands[(size_t) band];
+    (settings.*field).store (value);
+    settings.changed = true;
     shared.requestWeighting();
 }
 
-void VelvraModule::setBandWidth (int band, double width) noexcept
-{
-    if (! isBand (band) || ! std::isfinite (width))
-        return;
-    shared.settings.bands[(size_t) band].width = width;
-    shared.settings.bands[(size_t) band].changed = true;
-    shared.requestWeighting();
-}
-
-void VelvraModule::setBandSensitivity (int band, double decibels) noexcept
-{
-    if (! isBand (band) || ! std::isfinite (decibels))
-        return;
-    shared.settings.bands[(size_t) band].sensitivity = decibels;
-    shared.settings.bands[(size_t) band].changed = true;
-    shared.requestWeighting();
-}
+void VelvraModule::setBandFrequency (int band, double hertz) noexcept { setBandValue (band, hertz, &BandSettings::frequency); }
+void VelvraModule::setBandWidth (int band, double width) noexcept { setBandValue (band, width, &BandSettings::width); }
+void VelvraModule::setBandSensitivity (int band, double decibels) noexcept { setBandValue (band, decibels, &BandSettings::sensitivity); }
 
 void VelvraModule::setBandEnabled (int band, bool on) noexcept
 {

@@ -56,6 +56,7 @@ public:
 private:
     void reserveFor (double sampleRate, int numChannels);
     void configure (double sampleRate, int blockSize, int numChannels, int oversampling, int resolution);
+    void setBandValue (int band, double value, std::atomic<double> BandSettings::*field) noexcept;
     void designFiltersIfChanged() noexcept;
     void analyse() noexcept;
     void computeGains (const DspMatrix* weighting) noexcept;
