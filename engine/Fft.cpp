@@ -2,164 +2,137 @@
 // cosine transform on a real FFT of its own length. Twiddles are made on the fly, so nothing persists.
 #include "Fft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
+
+// The transforms work on two complex values per vector. On x86-64 their bodies are compiled three
+// times, for plain x86-64 (SSE2), for AVX and for AVX2 with fused multiply-add, and each call takes
+// the best copy the processor can run (as the compiler's runtime has detected it). The SSE2 and AVX
+// copies do the same IEEE operations in the same order, so their results are identical bit for bit;
+// the FMA copy rounds some products together with the following sum, which changes results within
+// their rounding error and saves about a tenth of the time.
+#if defined(__x86_64__) && defined(__GNUC__)
+    #define VELVRA_FFT_X86_COPIES 1
+#else
+    #define VELVRA_FFT_X86_COPIES 0
+#endif
 
 namespace velvra
 {
 namespace
 {
-    // One complex value (re, im). The vector extension keeps each complex operation a single SSE2 op.
-    using Vec = double __attribute__ ((vector_size (16)));
+    using Single = double __attribute__ ((vector_size (16))); // one complex value (re, im)
+    using Pair = double __attribute__ ((vector_size (32)));   // two complex values
 
-    Vec load (const double* p) noexcept
+    template <typename V>
+    V load (const double* p) noexcept
     {
-        Vec v;
+        V v;
         std::memcpy (&v, p, sizeof v);
         return v;
     }
 
-    void store (double* p, Vec v) noexcept { std::memcpy (p, &v, sizeof v); }
+    template <typename V>
+    void store (double* p, V v) noexcept
+    {
+        std::memcpy (p, &v, sizeof v);
+    }
 
-    Vec swapParts (Vec v) noexcept { return __builtin_shufflevector (v, v, 1, 0); }
-    Vec conjugate (Vec v) noexcept { return v * Vec { 1.0, -1.0 }; }
-    Vec timesMinusI (Vec v) noexcept { return swapParts (v) * Vec { 1.0, -1.0 }; }
+    // (a, b) for every complex value of the vector.
+    template <typename V>
+    V perComplex (double a, double b) noexcept
+    {
+        if constexpr (sizeof (V) == sizeof (Single))
+            return V { a, b };
+        else
+            return V { a, b, a, b };
+    }
 
-    // A unit phasor (c, s) laid out for multiplication: (c, c) and (−s, s).
+    Single swapParts (Single v) noexcept { return __builtin_shufflevector (v, v, 1, 0); }
+    Pair swapParts (Pair v) noexcept { return __builtin_shufflevector (v, v, 1, 0, 3, 2); }
+
+    template <typename V>
+    V conjugate (V v) noexcept
+    {
+        return v * perComplex<V> (1.0, -1.0);
+    }
+
+    template <typename V>
+    V timesMinusI (V v) noexcept
+    {
+        return swapParts (v) * perComplex<V> (1.0, -1.0);
+    }
+
+    Pair join (Single low, Single high) noexcept { return __builtin_shufflevector (low, high, 0, 1, 2, 3); }
+
+    // The lower complex value of each of two pairs.
+    Pair joinLowerHalves (Pair low, Pair high) noexcept { return __builtin_shufflevector (low, high, 0, 1, 4, 5); }
+
+    // The two complex values at p in reverse order, and back, for the stream that runs downwards.
+    Pair loadReversed (const double* p) noexcept { return join (load<Single> (p + 2), load<Single> (p)); }
+
+    void storeReversed (double* p, Pair v) noexcept
+    {
+        store (p + 2, __builtin_shufflevector (v, v, 0, 1));
+        store (p, __builtin_shufflevector (v, v, 2, 3));
+    }
+
+    // Unit phasors (c, s) laid out for multiplication: (c, c) and (−s, s) per complex value.
+    template <typename V>
     struct Rotation
     {
-        Vec re, im;
+        V re, im;
     };
 
-    Rotation rotationOf (Vec w) noexcept
+    Rotation<Single> rotationOf (Single w) noexcept
     {
-        return { __builtin_shufflevector (w, w, 0, 0), __builtin_shufflevector (w, w, 1, 1) * Vec { -1.0, 1.0 } };
+        return { __builtin_shufflevector (w, w, 0, 0), __builtin_shufflevector (w, w, 1, 1) * Single { -1.0, 1.0 } };
     }
 
-    Vec rotate (Vec x, Rotation w) noexcept { return x * w.re + swapParts (x) * w.im; }
-    Vec multiply (Vec x, Vec w) noexcept { return rotate (x, rotationOf (w)); }
-
-    struct TwiddleTriple
+    Rotation<Pair> rotationOf (Pair w) noexcept
     {
-        Rotation w1, w2, w3;
+        return { __builtin_shufflevector (w, w, 0, 0, 2, 2),
+                 __builtin_shufflevector (w, w, 1, 1, 3, 3) * Pair { -1.0, 1.0, -1.0, 1.0 } };
+    }
+
+    template <typename V>
+    V rotate (V x, const Rotation<V>& w) noexcept
+    {
+        return x * w.re + swapParts (x) * w.im;
+    }
+
+    template <typename V>
+    V multiply (V x, V w) noexcept
+    {
+        return rotate (x, rotationOf (w));
+    }
+
+    Rotation<Pair> joinLowerHalves (const Rotation<Pair>& low, const Rotation<Pair>& high) noexcept
+    {
+        return { joinLowerHalves (low.re, high.re), joinLowerHalves (low.im, high.im) };
+    }
+
+    // The twiddles w, w², w³ of a radix-4 butterfly, for two neighbouring butterflies.
+    struct Triple
+    {
+        Rotation<Pair> w1, w2, w3;
     };
 
-    // The phasors e^(i·step·j) for j = 0, 1, 2, … (fastest when j rises). Each one is an exactly
-    // computed phasor at the last multiple of the block length times one of a block's worth of
-    // short-range phasors, so the error stays at a few ulps however far the walk goes, while the
-    // library's sine and cosine run only once per block.
-    class PhasorWalk
+    Triple tripleOf (Pair w) noexcept
     {
-    public:
-        explicit PhasorWalk (double stepAngle) noexcept : step (stepAngle)
-        {
-            Vec partial[blockLength];
-            partial[0] = Vec { 1.0, 0.0 };
-            for (int p = 1; p < blockLength; p *= 2)
-            {
-                partial[p] = exact (p);
-                for (int r = 1; r < p; ++r)
-                    partial[p + r] = multiply (partial[p], partial[r]);
-            }
-            for (int r = 0; r < blockLength; ++r)
-                nearby[r] = rotationOf (partial[r]);
-        }
-
-        Vec at (int j) noexcept
-        {
-            const int block = j >> blockBits;
-            if (block != currentBlock)
-            {
-                currentBlock = block;
-                base = exact (block << blockBits);
-            }
-            return rotate (base, nearby[j & (blockLength - 1)]);
-        }
-
-    private:
-        static constexpr int blockBits = 6;
-        static constexpr int blockLength = 1 << blockBits;
-
-        Vec exact (int j) const noexcept
-        {
-            const double angle = step * j;
-            return Vec { std::cos (angle), std::sin (angle) };
-        }
-
-        double step;
-        Rotation nearby[blockLength];
-        Vec base { 1.0, 0.0 };
-        int currentBlock = 0;
-    };
-
-    // The radix-4 decimation-in-frequency butterfly on x[0], x[q], x[2q], x[3q] (stride = 2q doubles).
-    // The outputs are stored in bit-reversed order of their sub-transforms (0, 2, 1, 3), so that the
-    // whole transform ends in plain bit-reversed order whether or not a radix-2 pass finishes it.
-    void butterfly4 (double* x, int stride, const TwiddleTriple& w) noexcept
-    {
-        const Vec x0 = load (x), x1 = load (x + stride), x2 = load (x + 2 * stride), x3 = load (x + 3 * stride);
-        const Vec t0 = x0 + x2, t1 = x0 - x2, t2 = x1 + x3, t3 = timesMinusI (x1 - x3);
-        store (x, t0 + t2);
-        store (x + stride, rotate (t0 - t2, w.w2));
-        store (x + 2 * stride, rotate (t1 + t3, w.w1));
-        store (x + 3 * stride, rotate (t1 - t3, w.w3));
+        const Pair w2 = multiply (w, w);
+        return { rotationOf (w), rotationOf (w2), rotationOf (multiply (w2, w)) };
     }
 
-    void butterfly4 (double* x, int stride) noexcept
+    Triple joinLowerHalves (const Triple& low, const Triple& high) noexcept
     {
-        const Vec x0 = load (x), x1 = load (x + stride), x2 = load (x + 2 * stride), x3 = load (x + 3 * stride);
-        const Vec t0 = x0 + x2, t1 = x0 - x2, t2 = x1 + x3, t3 = timesMinusI (x1 - x3);
-        store (x, t0 + t2);
-        store (x + stride, t0 - t2);
-        store (x + 2 * stride, t1 + t3);
-        store (x + 3 * stride, t1 - t3);
+        return { joinLowerHalves (low.w1, high.w1), joinLowerHalves (low.w2, high.w2), joinLowerHalves (low.w3, high.w3) };
     }
 
-    // One radix-4 stage of sub-transform length m (complex values) over consecutive groups. The
-    // twiddle loop is the outer one, so each triple is made once and serves every group.
-    template <typename Twiddles>
-    void radix4Stage (double* a, int groups, int m, Twiddles&& twiddlesAt) noexcept
-    {
-        const int stride = m / 2;
-        const int groupStride = 2 * m;
-        for (int g = 0; g < groups; ++g)
-            butterfly4 (a + g * groupStride, stride);
-        for (int j = 1; j < m / 4; ++j)
-        {
-            const TwiddleTriple w = twiddlesAt (j);
-            double* x = a + 2 * j;
-            for (int g = 0; g < groups; ++g, x += groupStride)
-                butterfly4 (x, stride, w);
-        }
-    }
-
-    void radix2Pass (double* a, int pairs) noexcept
-    {
-        for (int p = 0; p < pairs; ++p, a += 4)
-        {
-            const Vec x0 = load (a), x1 = load (a + 2);
-            store (a, x0 + x1);
-            store (a + 2, x0 - x1);
-        }
-    }
-
-    // Sub-transforms up to this many complex values run all their remaining stages while they sit in
-    // the first-level cache, with twiddles from one small local table shared by all of them.
-    constexpr int maxLeaf = 512;
-
-    void leafStages (double* leaf, int length, const Rotation* table) noexcept
-    {
-        int m = length;
-        for (; m >= 4; m /= 4)
-        {
-            const int s = length / m;
-            radix4Stage (leaf, length / m, m, [table, s] (int j)
-                         { return TwiddleTriple { table[j * s], table[2 * j * s], table[3 * j * s] }; });
-        }
-        if (m == 2)
-            radix2Pass (leaf, length / 2);
-    }
+    constexpr double pi = std::numbers::pi;
 
     int log2Of (int n) noexcept
     {
@@ -167,6 +140,285 @@ namespace
         while ((1 << bits) < n)
             ++bits;
         return bits;
+    }
+
+    // The roots of unity e^(−2πi·J/n), as the product of one entry per six bits of J. Each table is
+    // filled by doubling from roots at powers of two that the maths library computes, so a transform
+    // calls sine and cosine only log2(n) times and every root stays within a few ulps.
+    class UnitRoots
+    {
+    public:
+        explicit UnitRoots (int size) noexcept : n (size)
+        {
+            const int bits = std::max (log2Of (n), 1);
+            for (int level = 0; level * levelBits < bits; ++level)
+            {
+                Single* table = tables[level];
+                table[0] = Single { 1.0, 0.0 };
+                for (int b = 0; b < levelBits && level * levelBits + b < bits; ++b)
+                {
+                    const int p = 1 << b;
+                    const double angle = -2.0 * pi * (double) (1 << (level * levelBits + b)) / n;
+                    table[p] = Single { std::cos (angle), std::sin (angle) };
+                    for (int r = 1; r < p; ++r)
+                        table[p + r] = multiply (table[p], table[r]);
+                }
+            }
+        }
+
+        Single operator() (int j) const noexcept
+        {
+            j &= n - 1;
+            Single w = tables[0][j & (levelSize - 1)];
+            for (int level = 1; (j >>= levelBits) != 0; ++level)
+                w = multiply (w, tables[level][j & (levelSize - 1)]);
+            return w;
+        }
+
+    private:
+        static constexpr int levelBits = 6;
+        static constexpr int levelSize = 1 << levelBits;
+        static constexpr int maxLevels = 31 / levelBits + 1;
+
+        int n;
+        Single tables[maxLevels][levelSize];
+    };
+
+    // The phasors e^(∓2πi·j·stride/n) for j = 0, 1, 2, … in blocks: the phasor at a block's start
+    // times the offset phasor of the position in the block (offsets paired up for two neighbours).
+    constexpr int blockLength = 64;
+
+    class PhasorWalk
+    {
+    public:
+        PhasorWalk (const UnitRoots& unitRoots, int jStride, bool conjugated = false) noexcept
+            : roots (unitRoots), stride (jStride), sign (conjugated ? -1.0 : 1.0)
+        {
+            for (int r = 0; r < blockLength; r += 2)
+                offsets[r / 2] = rotationOf (join (exact (r), exact (r + 1)));
+        }
+
+        Single exact (int j) const noexcept { return roots (j * stride) * Single { 1.0, sign }; }
+
+        // The phasors at blockStart + r and blockStart + r + 1 (r even), given the one at blockStart.
+        Pair at (Single blockStartPhasor, int r) const noexcept { return rotate (join (blockStartPhasor, blockStartPhasor), offset (r)); }
+        const Rotation<Pair>& offset (int r) const noexcept { return offsets[r / 2]; }
+
+    private:
+        const UnitRoots& roots;
+        int stride;
+        double sign;
+        Rotation<Pair> offsets[blockLength / 2];
+    };
+
+    // Two neighbouring radix-4 decimation-in-frequency butterflies, on x[0], x[q], x[2q], x[3q] and
+    // the values after them (stride = 2q doubles). The outputs y0 … y3 are stored in bit-reversed
+    // order (0, 2, 1, 3) of their sub-transforms, so that the whole transform ends in plain
+    // bit-reversed order whatever kernel finishes it. y1, y2, y3 are rotated by w, w², w³.
+    struct Quad
+    {
+        Pair p0, p1, p2, p3;
+    };
+
+    template <typename Twist>
+    Quad radix4 (Pair x0, Pair x1, Pair x2, Pair x3, Twist&& twist) noexcept
+    {
+        const Pair t0 = x0 + x2, t1 = x0 - x2, t2 = x1 + x3, t3 = timesMinusI (x1 - x3);
+        return { t0 + t2, twist (t0 - t2, 2), twist (t1 + t3, 1), twist (t1 - t3, 3) };
+    }
+
+    template <typename Twist>
+    void twistedButterfly4 (double* x, int stride, Twist&& twist) noexcept
+    {
+        const Quad y = radix4 (load<Pair> (x), load<Pair> (x + stride), load<Pair> (x + 2 * stride), load<Pair> (x + 3 * stride),
+                               twist);
+        store (x, y.p0);
+        store (x + stride, y.p1);
+        store (x + 2 * stride, y.p2);
+        store (x + 3 * stride, y.p3);
+    }
+
+    const Rotation<Pair>& power (const Triple& w, int k) noexcept { return k == 1 ? w.w1 : k == 2 ? w.w2 : w.w3; }
+
+    void butterfly4 (double* x, int stride, const Triple& w) noexcept
+    {
+        twistedButterfly4 (x, stride, [&w] (Pair y, int k) { return rotate (y, power (w, k)); });
+    }
+
+    // Twiddles given as a product of two triples, applied one after the other.
+    void butterfly4 (double* x, int stride, const Triple& near, const Triple& far) noexcept
+    {
+        twistedButterfly4 (x, stride, [&] (Pair y, int k) { return rotate (rotate (y, power (near, k)), power (far, k)); });
+    }
+
+    // Stages on sub-transforms longer than this many complex values run over the whole array; the
+    // shorter ones run leaf by leaf while a leaf sits in the first-level cache, with twiddles from
+    // one small local table that all leaves share.
+    constexpr int maxLeaf = 512;
+
+    // A radix-4 stage of length m over the whole array (count values). With several groups, each
+    // block of twiddle triples is made once and serves every group. A lone group would pay that
+    // price in full for every butterfly, so there the twiddles stay factored: one triple per block
+    // times one of a block's worth of short-range triples made once for the stage.
+    void upperStage (double* a, int count, int m, const UnitRoots& roots) noexcept
+    {
+        const int stride = m / 2;
+        const PhasorWalk walk (roots, 2 * count / m);
+        Triple twiddles[blockLength / 2];
+
+        if (count == m)
+        {
+            for (int r = 0; r < blockLength; r += 2)
+                twiddles[r / 2] = tripleOf (walk.at (Single { 1.0, 0.0 }, r));
+            for (int j0 = 0; j0 < m / 4; j0 += blockLength)
+            {
+                const Single start = walk.exact (j0);
+                const Triple far = tripleOf (join (start, start));
+                double* x = a + 2 * j0;
+                for (int r = 0; r < blockLength; r += 2, x += 4)
+                    butterfly4 (x, stride, twiddles[r / 2], far);
+            }
+            return;
+        }
+
+        for (int j0 = 0; j0 < m / 4; j0 += blockLength)
+        {
+            const Single start = walk.exact (j0);
+            for (int r = 0; r < blockLength; r += 2)
+                twiddles[r / 2] = tripleOf (walk.at (start, r));
+            for (int g = 0; g < count; g += m)
+            {
+                double* x = a + 2 * (g + j0);
+                for (int r = 0; r < blockLength; r += 2, x += 4)
+                    butterfly4 (x, stride, twiddles[r / 2]);
+            }
+        }
+    }
+
+    // The radix-4 stages of a leaf (length complex values) down to the final kernel's length, with
+    // their twiddles made once for all leaves. The first stage's triples are read in order; a
+    // later stage of length m needs every (length/m)-th of them, paired up once into its own table.
+    class LeafStages
+    {
+    public:
+        LeafStages (const UnitRoots& roots, int n, int leafLength, int finalLength) noexcept
+            : length (leafLength), last (finalLength)
+        {
+            const PhasorWalk walk (roots, n / length);
+            for (int j0 = 0; j0 < length / 4; j0 += blockLength)
+            {
+                const Single start = walk.exact (j0);
+                for (int r = 0; r < blockLength && j0 + r < length / 4; r += 2)
+                    first[(j0 + r) / 2] = tripleOf (walk.at (start, r));
+            }
+            Triple* next = later;
+            for (int m = length / 4; m > last; m /= 4)
+            {
+                const int s = length / m;
+                for (int j = 0; j < m / 4; j += 2)
+                    *next++ = joinLowerHalves (first[j * s / 2], first[(j + 1) * s / 2]);
+            }
+        }
+
+        void run (double* leaf) const noexcept
+        {
+            for (int j = 0; j < length / 4; j += 2)
+                butterfly4 (leaf + 2 * j, length / 2, first[j / 2]);
+
+            const Triple* w = later;
+            for (int m = length / 4; m > last; m /= 4)
+                for (int j = 0; j < m / 4; j += 2, ++w)
+                    for (int g = 0; g < length; g += m)
+                        butterfly4 (leaf + 2 * (g + j), m / 2, *w);
+        }
+
+    private:
+        int length, last;
+        Triple first[maxLeaf / 8];
+        Triple later[maxLeaf / 24];
+    };
+
+    // Final kernels: the last stage (2 and 4 points), the last two (8 and 16 points) on consecutive
+    // values, read from in and written to out (which may be the same place).
+    Pair radix2WithinPair (Pair v) noexcept
+    {
+        const Pair low = __builtin_shufflevector (v, v, 0, 1, 0, 1), high = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+        return low + high * Pair { 1.0, 1.0, -1.0, -1.0 };
+    }
+
+    void kernel2 (const double* in, double* out) noexcept
+    {
+        store (out, radix2WithinPair (load<Pair> (in)));
+    }
+
+    // The 4-point stage on (x0, x1), (x2, x3), in place.
+    void radix4WithinPairs (Pair& x01, Pair& x23) noexcept
+    {
+        const Pair sum = x01 + x23, difference = x01 - x23;
+        // The upper half of the difference, x1 − x3, is turned by −i.
+        const Pair turned = __builtin_shufflevector (difference, difference, 0, 1, 3, 2) * Pair { 1.0, 1.0, 1.0, -1.0 };
+        x01 = radix2WithinPair (sum);
+        x23 = radix2WithinPair (turned);
+    }
+
+    void kernel4 (const double* in, double* out) noexcept
+    {
+        Pair x01 = load<Pair> (in), x23 = load<Pair> (in + 4);
+        radix4WithinPairs (x01, x23);
+        store (out, x01);
+        store (out + 4, x23);
+    }
+
+    // The radix-4 stage of length 8 on the pairs (x0, x1) … (x6, x7), with the twiddles 1 and
+    // e^(−iπ/4)^k of its two butterflies, then the radix-2 stage within each pair.
+    void kernel8 (const double* in, double* out) noexcept
+    {
+        constexpr double h = std::numbers::sqrt2 / 2;
+        constexpr Rotation<Pair> w1 { { 1.0, 1.0, h, h }, { 0.0, 0.0, h, -h } };
+        constexpr Rotation<Pair> w2 { { 1.0, 1.0, 0.0, 0.0 }, { 0.0, 0.0, 1.0, -1.0 } };
+        constexpr Rotation<Pair> w3 { { 1.0, 1.0, -h, -h }, { 0.0, 0.0, h, -h } };
+        const Quad y = radix4 (load<Pair> (in), load<Pair> (in + 4), load<Pair> (in + 8), load<Pair> (in + 12),
+                               [&] (Pair v, int k) { return rotate (v, k == 1 ? w1 : k == 2 ? w2 : w3); });
+        store (out, radix2WithinPair (y.p0));
+        store (out + 4, radix2WithinPair (y.p1));
+        store (out + 8, radix2WithinPair (y.p2));
+        store (out + 12, radix2WithinPair (y.p3));
+    }
+
+    // The radix-4 stage of length 16 (its twiddle triples for j = 0, 1 and j = 2, 3 given), then
+    // the 4-point stage on each group of four.
+    void kernel16 (const double* in, double* out, const Triple* twiddles) noexcept
+    {
+        Pair x[8];
+        for (int i = 0; i < 8; ++i)
+            x[i] = load<Pair> (in + 4 * i);
+        for (int j = 0; j < 2; ++j)
+        {
+            const Quad y = radix4 (x[j], x[j + 2], x[j + 4], x[j + 6], [&] (Pair v, int k) { return rotate (v, power (twiddles[j], k)); });
+            x[j] = y.p0;
+            x[j + 2] = y.p1;
+            x[j + 4] = y.p2;
+            x[j + 6] = y.p3;
+        }
+        for (int g = 0; g < 8; g += 2)
+        {
+            radix4WithinPairs (x[g], x[g + 1]);
+            store (out + 4 * g, x[g]);
+            store (out + 4 * g + 4, x[g + 1]);
+        }
+    }
+
+    template <int finalLength>
+    void finalKernel (const double* in, double* out, const Triple* twiddles) noexcept
+    {
+        if constexpr (finalLength == 2)
+            kernel2 (in, out);
+        else if constexpr (finalLength == 4)
+            kernel4 (in, out);
+        else if constexpr (finalLength == 8)
+            kernel8 (in, out);
+        else
+            kernel16 (in, out, twiddles);
     }
 
     int reverseBits (int x, int bits) noexcept
@@ -177,98 +429,158 @@ namespace
         return r;
     }
 
-    // Exchanges complex values i and j; with exchangeParts each also trades its real and imaginary part.
-    template <bool exchangeParts>
-    void exchange (double* a, int i, int j) noexcept
+    template <bool conjugateOutputs>
+    Single finalValue (Single v) noexcept
     {
-        Vec x = load (a + 2 * i), y = load (a + 2 * j);
-        if constexpr (exchangeParts)
-        {
-            x = swapParts (x);
-            y = swapParts (y);
-        }
-        store (a + 2 * i, y);
-        store (a + 2 * j, x);
+        if constexpr (conjugateOutputs)
+            return conjugate (v);
+        else
+            return v;
     }
 
-    template <bool exchangeParts>
-    void visitReversedPair (double* a, int i, int j) noexcept
+    // Runs the final kernel on every group and sorts the bit-reversed result, for arrays too short
+    // for the tiled version below.
+    template <int finalLength, bool conjugateOutputs>
+    void finishSmall (double* a, int m, const Triple* twiddles) noexcept
     {
-        if (i < j)
-            exchange<exchangeParts> (a, i, j);
-        else if (exchangeParts && i == j)
-            store (a + 2 * i, swapParts (load (a + 2 * i)));
-    }
-
-    // Bit-reversal permutation of m complex values. Indices are split into top, middle and bottom
-    // bits; the values sharing a middle part form a small tile whose rows are whole cache lines, and
-    // each tile is exchanged with the tile of the reversed middle part in one go.
-    template <bool exchangeParts>
-    void bitReverse (double* a, int m) noexcept
-    {
-        constexpr int tileBits = 2;
-        constexpr int tile = 1 << tileBits;
+        for (int g = 0; g < m; g += finalLength)
+            finalKernel<finalLength> (a + 2 * g, a + 2 * g, twiddles);
         const int bits = log2Of (m);
-
-        if (bits < 2 * tileBits)
+        for (int i = 0; i < m; ++i)
         {
-            for (int i = 0; i < m; ++i)
-                visitReversedPair<exchangeParts> (a, i, reverseBits (i, bits));
-            return;
+            const int j = reverseBits (i, bits);
+            if (i <= j)
+            {
+                const Single x = load<Single> (a + 2 * i), y = load<Single> (a + 2 * j);
+                store (a + 2 * i, finalValue<conjugateOutputs> (y));
+                store (a + 2 * j, finalValue<conjugateOutputs> (x));
+            }
         }
+    }
 
-        const int middleBits = bits - 2 * tileBits;
+    // The final kernel fused with the bit-reversal permutation. An index splits into top, middle
+    // and bottom parts of tileBits, middleBits and tileBits bits; the values that share a middle part
+    // form a tile whose rows are whole groups of the kernel. Each tile is transformed into a local
+    // copy, then written, transposed and reversed, over the tile of the reversed middle part and
+    // vice versa.
+    constexpr int tileBits = 4;
+
+    template <int finalLength, bool conjugateOutputs>
+    void finishTiled (double* a, int m, const Triple* twiddles) noexcept
+    {
+        constexpr int tile = 1 << tileBits;
+        const int middleBits = log2Of (m) - 2 * tileBits;
         const int topShift = middleBits + tileBits;
+        int reversed[tile];
+        for (int i = 0; i < tile; ++i)
+            reversed[i] = reverseBits (i, tileBits);
+
+        double first[2 * tile * tile], second[2 * tile * tile];
+        const auto gather = [&] (double* buffer, int middle)
+        {
+            for (int top = 0; top < tile; ++top)
+            {
+                const double* row = a + 2 * ((top << topShift) | (middle << tileBits));
+                for (int g = 0; g < tile; g += finalLength)
+                    finalKernel<finalLength> (row + 2 * g, buffer + 2 * (tile * top + g), twiddles);
+            }
+        };
+        const auto scatter = [&] (const double* buffer, int middle)
+        {
+            for (int bottom = 0; bottom < tile; ++bottom)
+            {
+                double* row = a + 2 * ((reversed[bottom] << topShift) | (middle << tileBits));
+                for (int top = 0; top < tile; ++top)
+                    store (row + 2 * reversed[top], finalValue<conjugateOutputs> (load<Single> (buffer + 2 * (tile * top + bottom))));
+            }
+        };
+
         for (int middle = 0; middle < (1 << middleBits); ++middle)
         {
             const int reversedMiddle = reverseBits (middle, middleBits);
             if (reversedMiddle < middle)
                 continue;
-            for (int top = 0; top < tile; ++top)
-                for (int bottom = 0; bottom < tile; ++bottom)
-                {
-                    const int i = (top << topShift) | (middle << tileBits) | bottom;
-                    const int j = (reverseBits (bottom, tileBits) << topShift) | (reversedMiddle << tileBits)
-                                  | reverseBits (top, tileBits);
-                    if (middle != reversedMiddle)
-                        exchange<exchangeParts> (a, i, j);
-                    else
-                        visitReversedPair<exchangeParts> (a, i, j);
-                }
+            gather (first, middle);
+            if (reversedMiddle != middle)
+            {
+                gather (second, reversedMiddle);
+                scatter (second, middle);
+            }
+            scatter (first, reversedMiddle);
         }
     }
 
-    // Forward complex DFT (negative exponent) of m values in place; with exchangeParts every output
-    // has its parts traded, which turns a forward transform of part-traded input into an inverse one.
-    template <bool exchangeParts>
-    void complexFft (double* a, int m) noexcept
+    template <int finalLength, bool conjugateOutputs>
+    void finish (double* a, int m, const Triple* twiddles = nullptr) noexcept
     {
-        int length = m;
-        for (; length > maxLeaf; length /= 4)
+        if (m >= 1 << (2 * tileBits))
+            finishTiled<finalLength, conjugateOutputs> (a, m, twiddles);
+        else
+            finishSmall<finalLength, conjugateOutputs> (a, m, twiddles);
+    }
+
+    // Forward complex DFT (negative exponent) of m values in place; with conjugateOutputs every output
+    // is conjugated, which turns a forward transform of conjugated input into an inverse one.
+    template <bool conjugateOutputs>
+    void complexFft (double* a, int m, const UnitRoots& roots) noexcept
+    {
+        if (m == 1)
         {
-            PhasorWalk walk (-2.0 * std::numbers::pi / length);
-            radix4Stage (a, m / length, length, [&walk] (int j)
-                         {
-                             const Vec w1 = walk.at (j);
-                             const Vec w2 = multiply (w1, w1);
-                             const Vec w3 = multiply (w2, w1);
-                             return TwiddleTriple { rotationOf (w1), rotationOf (w2), rotationOf (w3) };
-                         });
+            store (a, finalValue<conjugateOutputs> (load<Single> (a)));
+            return;
         }
 
-        Rotation table[3 * maxLeaf / 4];
-        PhasorWalk walk (-2.0 * std::numbers::pi / length);
-        for (int t = 0; t < 3 * length / 4; ++t)
-            table[t] = rotationOf (walk.at (t));
-        for (int leaf = 0; leaf < m; leaf += length)
-            leafStages (a + 2 * leaf, length, table);
+        const int bits = log2Of (m);
+        const int finalLength = bits % 2 == 1 ? (m == 2 ? 2 : 8) : (m == 4 ? 4 : 16);
 
-        bitReverse<exchangeParts> (a, m);
+        int length = m;
+        for (; length > maxLeaf; length /= 4)
+            upperStage (a, m, length, roots);
+
+        if (length > finalLength)
+        {
+            const LeafStages leafStages (roots, 2 * m, length, finalLength);
+            for (int leaf = 0; leaf < m; leaf += length)
+                leafStages.run (a + 2 * leaf);
+        }
+
+        if (finalLength == 2)
+            finish<2, conjugateOutputs> (a, m);
+        else if (finalLength == 4)
+            finish<4, conjugateOutputs> (a, m);
+        else if (finalLength == 8)
+            finish<8, conjugateOutputs> (a, m);
+        else
+        {
+            const Triple twiddles[2] = { tripleOf (join (roots (0), roots (m / 8))), tripleOf (join (roots (m / 4), roots (3 * m / 8))) };
+            finish<16, conjugateOutputs> (a, m, twiddles);
+        }
+    }
+
+    // Visits k = 1 … end − 1 two at a time (k and k + 1), the last one alone when their count is odd;
+    // each visit gets the rotation by factor·e^(∓2πik/n) that the roots define, for a pair as the
+    // offset within its block of k and the block's start.
+    template <typename PairVisit, typename SingleVisit>
+    void visitInPairs (int end, const UnitRoots& roots, bool conjugated, Single factor, PairVisit&& visitPair,
+                       SingleVisit&& visitSingle) noexcept
+    {
+        const PhasorWalk walk (roots, 1, conjugated);
+        for (int k0 = 1; k0 + 1 < end; k0 += blockLength)
+        {
+            const Single start = multiply (walk.exact (k0), factor);
+            const Rotation<Pair> startRotation = rotationOf (join (start, start));
+            for (int r = 0; r < blockLength && k0 + r + 1 < end; r += 2)
+                visitPair (k0 + r, walk.offset (r), startRotation);
+        }
+        if ((end - 1) % 2 == 1)
+            visitSingle (end - 1, rotationOf (multiply (walk.exact (end - 1), factor)));
     }
 
     // Turns the spectrum Z of the n/2 complex values (x[2j], x[2j + 1]) into the packed spectrum of x.
-    // Bins k and n/2 − k are made together from Z[k] and Z[n/2 − k].
-    void splitSpectrum (double* a, int n) noexcept
+    // Bins k and n/2 − k are made together from Z[k] and Z[n/2 − k]:
+    // X[k] = E + D, X[n/2 − k] = conj (E − D), E = (Z[k] + conj Z[n/2 − k]) / 2,
+    // D = (Z[k] − conj Z[n/2 − k]) · (−i/2)·e^(−2πik/n).
+    void splitSpectrum (double* a, int n, const UnitRoots& roots) noexcept
     {
         const int half = n / 2;
         const double z0 = a[0], z1 = a[1];
@@ -277,96 +589,221 @@ namespace
         if (half >= 2)
             a[half + 1] = -a[half + 1];
 
-        PhasorWalk walk (2.0 * std::numbers::pi / n);
-        for (int k = 1; k < half / 2; ++k)
+        const auto combine = [] (auto x, auto y, auto rotateOdd)
         {
-            const Vec w = walk.at (k);
-            const Vec twiddle = swapParts (w) * Vec { -0.5, -0.5 };
-            double* lower = a + 2 * k;
-            double* upper = a + 2 * (half - k);
-            const Vec x = load (lower), y = conjugate (load (upper));
-            const Vec even = (x + y) * Vec { 0.5, 0.5 };
-            const Vec odd = multiply (x - y, twiddle);
-            store (lower, even + odd);
-            store (upper, conjugate (even - odd));
-        }
+            using V = decltype (x);
+            const V even = (x + y) * perComplex<V> (0.5, 0.5);
+            const V odd = rotateOdd (x - y);
+            return std::pair { even + odd, conjugate (even - odd) };
+        };
+        visitInPairs (
+            n / 4, roots, false, Single { 0.0, -0.5 },
+            [&] (int k, const Rotation<Pair>& offset, const Rotation<Pair>& start)
+            {
+                double* lower = a + 2 * k;
+                double* upper = a + 2 * (half - k - 1);
+                const auto [low, high] = combine (load<Pair> (lower), conjugate (loadReversed (upper)),
+                                                  [&] (Pair d) { return rotate (rotate (d, offset), start); });
+                store (lower, low);
+                storeReversed (upper, high);
+            },
+            [&] (int k, const Rotation<Single>& twiddle)
+            {
+                double* lower = a + 2 * k;
+                double* upper = a + 2 * (half - k);
+                const auto [low, high] = combine (load<Single> (lower), conjugate (load<Single> (upper)),
+                                                  [&] (Single d) { return rotate (d, twiddle); });
+                store (lower, low);
+                store (upper, high);
+            });
     }
 
-    // The inverse of splitSpectrum with the inverse transform's 1/(n/2) folded in. Each result is stored
-    // with its parts traded, ready for the forward complex FFT to act as the inverse one.
-    void mergeSpectrum (double* a, int n) noexcept
+    // The inverse of splitSpectrum, with the inverse transform's factor 2/n folded in:
+    // Z[k] = E + D, Z[n/2 − k] = conj (E − D), E = (X[k] + conj X[n/2 − k]) / n,
+    // D = (X[k] − conj X[n/2 − k]) · (i/n)·e^(2πik/n). Each result is stored conjugated, ready for
+    // the forward complex FFT to act as the inverse one.
+    void mergeSpectrum (double* a, int n, const UnitRoots& roots) noexcept
     {
         const int half = n / 2;
         const double h = 1.0 / n;
         const double x0 = a[0], xHalf = a[1];
-        a[0] = (x0 - xHalf) * h;
-        a[1] = (x0 + xHalf) * h;
+        a[0] = (x0 + xHalf) * h;
+        a[1] = (xHalf - x0) * h;
         if (half >= 2)
         {
-            const double re = a[half], im = a[half + 1];
-            a[half] = -im * (2.0 * h);
-            a[half + 1] = re * (2.0 * h);
+            a[half] *= 2.0 * h;
+            a[half + 1] *= 2.0 * h;
         }
 
-        PhasorWalk walk (2.0 * std::numbers::pi / n);
-        for (int k = 1; k < half / 2; ++k)
+        const auto combine = [h] (auto x, auto y, auto rotateOdd)
         {
-            const Vec w = walk.at (k);
-            const Vec twiddle = swapParts (w) * Vec { -h, h };
-            double* lower = a + 2 * k;
-            double* upper = a + 2 * (half - k);
-            const Vec x = load (lower), y = conjugate (load (upper));
-            const Vec even = (x + y) * Vec { h, h };
-            const Vec odd = multiply (x - y, twiddle);
-            store (lower, swapParts (even + odd));
-            store (upper, swapParts (conjugate (even - odd)));
+            using V = decltype (x);
+            const V even = (x + y) * perComplex<V> (h, h);
+            const V odd = rotateOdd (x - y);
+            return std::pair { conjugate (even + odd), even - odd };
+        };
+        visitInPairs (
+            n / 4, roots, true, Single { 0.0, h },
+            [&] (int k, const Rotation<Pair>& offset, const Rotation<Pair>& start)
+            {
+                double* lower = a + 2 * k;
+                double* upper = a + 2 * (half - k - 1);
+                const auto [low, high] = combine (load<Pair> (lower), conjugate (loadReversed (upper)),
+                                                  [&] (Pair d) { return rotate (rotate (d, offset), start); });
+                store (lower, low);
+                storeReversed (upper, high);
+            },
+            [&] (int k, const Rotation<Single>& twiddle)
+            {
+                double* lower = a + 2 * k;
+                double* upper = a + 2 * (half - k);
+                const auto [low, high] = combine (load<Single> (lower), conjugate (load<Single> (upper)),
+                                                  [&] (Single d) { return rotate (d, twiddle); });
+                store (lower, low);
+                store (upper, high);
+            });
+    }
+
+    void forwardTransform (double* a, int n) noexcept
+    {
+        const UnitRoots roots (n);
+        complexFft<false> (a, n / 2, roots);
+        splitSpectrum (a, n, roots);
+    }
+
+    void inverseTransform (double* a, int n) noexcept
+    {
+        const UnitRoots roots (n);
+        mergeSpectrum (a, n, roots);
+        complexFft<true> (a, n / 2, roots);
+    }
+
+    // y[j] = ½(a[j] + a[n − j]) − sin(πj/n)·(a[j] − a[n − j]) for j = 0 … n − 1, scaled, in place; returns
+    // the first odd output (a[0] − a[n])/2 + Σ_{j=1}^{n/2−1} cos(πj/n)·(a[j] − a[n − j]), unscaled.
+    double foldForCosine (double* a, int n, double scale) noexcept
+    {
+        double firstOdd = 0.5 * (a[0] - a[n]);
+        Single oddSums { 0.0, 0.0 };
+        a[0] = 0.5 * (a[0] + a[n]) * scale;
+        a[n / 2] *= scale;
+
+        const auto fold = [scale] (auto lower, auto upper, auto c, auto s, auto& sum)
+        {
+            using V = decltype (lower);
+            const V mean = (lower + upper) * 0.5, difference = lower - upper;
+            sum += c * difference;
+            return std::pair { (mean - s * difference) * scale, (mean + s * difference) * scale };
+        };
+        const UnitRoots roots (2 * n);
+        visitInPairs (
+            n / 2, roots, true, Single { 1.0, 0.0 },
+            [&] (int j, const Rotation<Pair>& offset, const Rotation<Pair>& start)
+            {
+                const Pair w = rotate (rotate (Pair { 1.0, 0.0, 1.0, 0.0 }, offset), start);
+                const Single c = __builtin_shufflevector (w, w, 0, 2), s = __builtin_shufflevector (w, w, 1, 3);
+                // a[n − j] and a[n − j − 1] are read and written in reverse order.
+                const auto [lower, upper] = fold (load<Single> (a + j), swapParts (load<Single> (a + n - j - 1)), c, s, oddSums);
+                store (a + j, lower);
+                store (a + n - j - 1, swapParts (upper));
+            },
+            [&] (int j, const Rotation<Single>& twiddle)
+            {
+                const Single w = rotate (Single { 1.0, 0.0 }, twiddle);
+                const auto [lower, upper] = fold (a[j], a[n - j], w[0], w[1], firstOdd);
+                a[j] = lower;
+                a[n - j] = upper;
+            });
+        return firstOdd + oddSums[0] + oddSums[1];
+    }
+
+    // The odd outputs c[2t + 1] = c[2t − 1] − a[2t + 1] for t = 1 … n/2 − 1, from c[1] = first. The
+    // running sum goes as four independent chains over four stretches, joined up afterwards, so that
+    // it does not wait on one addition after the other.
+    void resolveOddOutputs (double* a, int n, double first) noexcept
+    {
+        constexpr int chains = 4;
+        const int count = n / 2 - 1;
+        const int stretch = (count + chains - 1) / chains;
+        const auto at = [a] (int t) -> double& { return a[2 * t + 1]; };
+
+        double sums[chains] = {};
+        for (int i = 1; i <= stretch; ++i)
+            for (int c = 0; c < chains; ++c)
+                if (const int t = c * stretch + i; t <= count)
+                {
+                    sums[c] -= at (t);
+                    at (t) = sums[c];
+                }
+
+        a[1] = first;
+        double offset = first;
+        for (int c = 0; c < chains; ++c)
+        {
+            for (int t = c * stretch + 1; t <= std::min (count, (c + 1) * stretch); ++t)
+                at (t) += offset;
+            offset += sums[c];
         }
+    }
+
+    // The even outputs come straight out of one real FFT of the folded values; its imaginary parts
+    // are the differences of neighbouring odd outputs.
+    void cosineTransformInPlace (double* a, int n) noexcept
+    {
+        const double scale = 1.0 / n;
+        const double firstOdd = foldForCosine (a, n, scale);
+        forwardTransform (a, n);
+        a[n] = a[1];
+        resolveOddOutputs (a, n, firstOdd * scale);
+    }
+
+    // The compiled copies of each transform. Everything they call is inlined into them, so the
+    // 32-byte vectors never cross a call between code compiled for different processors.
+    template <void (*transform) (double*, int) noexcept>
+    [[gnu::flatten]] void plainCopy (double* a, int n) noexcept
+    {
+        transform (a, n);
+    }
+
+#if VELVRA_FFT_X86_COPIES
+    template <void (*transform) (double*, int) noexcept>
+    [[gnu::target ("avx"), gnu::flatten]] void avxCopy (double* a, int n) noexcept
+    {
+        transform (a, n);
+    }
+
+    template <void (*transform) (double*, int) noexcept>
+    [[gnu::target ("avx2,fma"), gnu::flatten]] void fmaCopy (double* a, int n) noexcept
+    {
+        transform (a, n);
+    }
+#endif
+
+    template <void (*transform) (double*, int) noexcept>
+    void runCopyForThisProcessor (double* a, int n) noexcept
+    {
+#if VELVRA_FFT_X86_COPIES
+        if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+            return fmaCopy<transform> (a, n);
+        if (__builtin_cpu_supports ("avx"))
+            return avxCopy<transform> (a, n);
+#endif
+        plainCopy<transform> (a, n);
     }
 } // namespace
 
 void forwardRealFft (double* a, int n) noexcept
 {
-    complexFft<false> (a, n / 2);
-    splitSpectrum (a, n);
+    runCopyForThisProcessor<forwardTransform> (a, n);
 }
 
 void inverseRealFft (double* a, int n) noexcept
 {
-    mergeSpectrum (a, n);
-    complexFft<true> (a, n / 2);
+    runCopyForThisProcessor<inverseTransform> (a, n);
 }
 
-// The even outputs come straight out of one real FFT of y[j] = ½(a[j] + a[n − j]) − sin(πj/n)·(a[j] − a[n − j]);
-// its imaginary parts are the differences of neighbouring odd outputs, which a running sum resolves
-// from the first odd output, summed directly. The factor 1/n is applied to y.
 void cosineTransform (double* a, int n) noexcept
 {
-    const double scale = 1.0 / n;
-    double firstOdd = 0.5 * (a[0] - a[n]);
-    a[0] = 0.5 * (a[0] + a[n]) * scale;
-    a[n / 2] *= scale;
-
-    PhasorWalk walk (std::numbers::pi / n);
-    for (int j = 1; j < n / 2; ++j)
-    {
-        const Vec w = walk.at (j);
-        const double lower = a[j], upper = a[n - j];
-        const double mean = 0.5 * (lower + upper), difference = lower - upper;
-        firstOdd += w[0] * difference;
-        a[j] = (mean - w[1] * difference) * scale;
-        a[n - j] = (mean + w[1] * difference) * scale;
-    }
-
-    forwardRealFft (a, n);
-
-    a[n] = a[1];
-    double odd = firstOdd * scale;
-    a[1] = odd;
-    for (int k = 3; k < n; k += 2)
-    {
-        odd -= a[k];
-        a[k] = odd;
-    }
+    runCopyForThisProcessor<cosineTransformInPlace> (a, n);
 }
 
 } // namespace velvra

@@ -1,5 +1,6 @@
 // The engine's transforms: forward and inverse real FFT in the packed layout, and the cosine
-// transform behind the real cepstrum. In place, allocation-free and stateless, for the audio thread.
+// transform behind the real cepstrum. In place, allocation-free and stateless, for the audio thread;
+// a call takes about 32 kB of stack for its twiddle and tile buffers.
 #pragma once
 
 namespace velvra

@@ -1,0 +1,204 @@
+// Speed of the engine's real FFT against FFTW 3 (double precision, FFTW_MEASURE plans, r2c and c2r)
+// in the same run, at the engine's FFT sizes, ending with a table of the ratios own/FFTW.
+//
+// Each benchmark compares one direction at one size. Its loop alternates short blocks of the own
+// transform, of FFTW's and of the bare copy of the input, so that drifts in the machine's speed hit
+// all three alike. Every transform first restores its input (an in-place transform destroys it,
+// and so does FFTW's c2r) so that every run transforms the same finite data; the copy's time is
+// subtracted from both sides. The table takes the median over the repetitions.
+#include "Fft.h"
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int sizes[] = { 4096, 8192, 16384, 32768 };
+constexpr int transformsPerBlock = 16;
+
+// The data of one size, the engine's own laid out as the engine holds it: rows of n + 2 doubles in
+// a std::vector.
+struct Case
+{
+    explicit Case (int size) : n (size), signal ((std::size_t) n + 2), spectrum ((std::size_t) n + 2), work ((std::size_t) n + 2)
+    {
+        fftwReal = fftw_alloc_real ((std::size_t) n + 2);
+        fftwComplex = fftw_alloc_complex ((std::size_t) n / 2 + 1);
+        // Planning with FFTW_MEASURE overwrites the arrays, so the data is filled in afterwards.
+        forwardPlan = fftw_plan_dft_r2c_1d (n, fftwReal, fftwComplex, FFTW_MEASURE);
+        inversePlan = fftw_plan_dft_c2r_1d (n, fftwComplex, fftwReal, FFTW_MEASURE);
+
+        std::mt19937 random (1);
+        std::uniform_real_distribution<double> uniform (-1.0, 1.0);
+        for (int i = 0; i < n; ++i)
+            signal[(std::size_t) i] = uniform (random);
+        spectrum = signal;
+        velvra::forwardRealFft (spectrum.data(), n);
+        std::memcpy (fftwReal, signal.data(), copyBytes());
+        fftw_execute (forwardPlan);
+        const auto* complexValues = reinterpret_cast<const double*> (fftwComplex);
+        fftwSpectrum.assign (complexValues, complexValues + n + 2);
+    }
+
+    ~Case()
+    {
+        fftw_destroy_plan (forwardPlan);
+        fftw_destroy_plan (inversePlan);
+        fftw_free (fftwReal);
+        fftw_free (fftwComplex);
+    }
+
+    Case (const Case&) = delete;
+    Case& operator= (const Case&) = delete;
+
+    // Every copy moves n + 2 doubles: the engine's row length, and FFTW's n/2 + 1 complex values.
+    std::size_t copyBytes() const { return sizeof (double) * ((std::size_t) n + 2); }
+
+    void ownForward()
+    {
+        std::memcpy (work.data(), signal.data(), copyBytes());
+        velvra::forwardRealFft (work.data(), n);
+    }
+
+    void ownInverse()
+    {
+        std::memcpy (work.data(), spectrum.data(), copyBytes());
+        velvra::inverseRealFft (work.data(), n);
+    }
+
+    void fftwForward()
+    {
+        std::memcpy (fftwReal, signal.data(), copyBytes());
+        fftw_execute (forwardPlan);
+    }
+
+    void fftwInverse()
+    {
+        std::memcpy (fftwComplex, fftwSpectrum.data(), copyBytes());
+        fftw_execute (inversePlan);
+    }
+
+    void copyOnly() { std::memcpy (work.data(), signal.data(), copyBytes()); }
+
+    int n;
+    std::vector<double> signal, spectrum, work, fftwSpectrum;
+    double* fftwReal = nullptr;
+    fftw_complex* fftwComplex = nullptr;
+    fftw_plan forwardPlan = nullptr, inversePlan = nullptr;
+};
+
+Case& caseOf (int n)
+{
+    static std::map<int, Case> cases;
+    return cases.try_emplace (n, n).first->second;
+}
+
+template <typename Body>
+double secondsForBlock (Body&& body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < transformsPerBlock; ++i)
+    {
+        body();
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
+void compare (benchmark::State& state, Case& c, void (Case::*own)(), void (Case::*fftw)())
+{
+    double ownSeconds = 0.0, fftwSeconds = 0.0, copySeconds = 0.0;
+    long long blocks = 0;
+    for (auto _ : state)
+    {
+        ownSeconds += secondsForBlock ([&] { (c.*own)(); });
+        fftwSeconds += secondsForBlock ([&] { (c.*fftw)(); });
+        copySeconds += secondsForBlock ([&] { c.copyOnly(); });
+        ++blocks;
+    }
+    const double microsecondsPerTransform = 1e6 / ((double) blocks * transformsPerBlock);
+    state.counters["own_us"] = (ownSeconds - copySeconds) * microsecondsPerTransform;
+    state.counters["fftw_us"] = (fftwSeconds - copySeconds) * microsecondsPerTransform;
+    state.counters["ratio"] = (ownSeconds - copySeconds) / (fftwSeconds - copySeconds);
+}
+
+// Keeps the median counters of every benchmark, keyed by its name ("forward/4096"), besides
+// printing the usual console report.
+class MedianCollector : public benchmark::ConsoleReporter
+{
+public:
+    using Counters = std::map<std::string, double>;
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                for (const auto& [name, counter] : run.counters)
+                    medians[run.run_name.function_name][name] = counter.value;
+        ConsoleReporter::ReportRuns (runs);
+    }
+
+    double median (const std::string& benchmark, const std::string& counter) const
+    {
+        const auto found = medians.find (benchmark);
+        return found == medians.end() || found->second.count (counter) == 0 ? NAN : found->second.at (counter);
+    }
+
+private:
+    std::map<std::string, Counters> medians;
+};
+
+void printRatios (const MedianCollector& collector)
+{
+    std::printf ("\nMedian time per transform in microseconds, copy of the input subtracted:\n");
+    std::printf ("%8s  %10s %10s %7s  %10s %10s %7s\n", "n", "forward", "FFTW r2c", "ratio", "inverse", "FFTW c2r", "ratio");
+    for (int n : sizes)
+    {
+        const std::string forward = "forward/" + std::to_string (n), inverse = "inverse/" + std::to_string (n);
+        std::printf ("%8d  %10.2f %10.2f %7.2f  %10.2f %10.2f %7.2f\n", n, collector.median (forward, "own_us"),
+                     collector.median (forward, "fftw_us"), collector.median (forward, "ratio"), collector.median (inverse, "own_us"),
+                     collector.median (inverse, "fftw_us"), collector.median (inverse, "ratio"));
+    }
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    for (int n : sizes)
+    {
+        Case& c = caseOf (n);
+        benchmark::RegisterBenchmark (("forward/" + std::to_string (n)).c_str(), compare, std::ref (c), &Case::ownForward,
+                                      &Case::fftwForward);
+        benchmark::RegisterBenchmark (("inverse/" + std::to_string (n)).c_str(), compare, std::ref (c), &Case::ownInverse,
+                                      &Case::fftwInverse);
+    }
+
+    // Defaults that the command line may override (later flags win).
+    std::vector<char*> args { argv[0] };
+    std::string defaults[] = { "--benchmark_repetitions=9", "--benchmark_min_time=0.2",
+                               "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true" };
+    for (std::string& flag : defaults)
+        args.push_back (flag.data());
+    for (int i = 1; i < argc; ++i)
+        args.push_back (argv[i]);
+    int count = (int) args.size();
+    benchmark::Initialize (&count, args.data());
+
+    MedianCollector collector;
+    benchmark::RunSpecifiedBenchmarks (&collector);
+    printRatios (collector);
+    benchmark::Shutdown();
+    return 0;
+}
