@@ -67,8 +67,14 @@ bool DocumentOpener::open (const juce::String& target, const juce::String& opene
     int status = 0;
 
     while (::waitpid (child, &status, 0) < 0)
+    {
+        // A host that ignores SIGCHLD, or reaps every child itself, leaves nothing to wait for;
+        // the opener has been started all the same.
+        if (errno == ECHILD)
+            return true;
         if (errno != EINTR)
             return false;
+    }
 
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }

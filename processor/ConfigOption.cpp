@@ -18,7 +18,10 @@ juce::var ConfigOption::getValue()
     if (! value.isVoid())
         return value;
 
-    setValue (getDefaultValue());
+    // A store that could not read the file does not know whether the option is missing: writing
+    // the default back then would replace the stored value at the next save.
+    if (store.isLoaded())
+        setValue (getDefaultValue());
     return getDefaultValue();
 }
 

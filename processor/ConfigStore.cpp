@@ -93,8 +93,7 @@ juce::var ConfigStore::getProperty (const juce::String& name) const
 
 bool ConfigStore::setProperty (const juce::String& name, const juce::var& value)
 {
-    loadIfNotLoaded();
-
+    // No load first: save() re-reads the file under the lock and applies only this store's changes.
     const auto old = getProperty (name);
 
     if (old.hasSameTypeAs (value) && old == value)
@@ -123,7 +122,7 @@ void ConfigStore::loadIfNotLoaded()
 
 juce::ValueTree ConfigStore::readFile() const
 {
-    if (auto xml = XmlGuard::parse (configFile.loadFileAsString()))
+    if (auto xml = XmlGuard::parseFile (configFile))
         return juce::ValueTree::fromXml (*xml);
 
     return {};

@@ -44,6 +44,7 @@ public:
         not replace an option it never saw. */
     // [message thread]
     void loadIfNotLoaded();
+    bool isLoaded() const noexcept { return loaded; }
 
     const juce::File& getConfigFile() const noexcept { return configFile; }
 

@@ -216,6 +216,8 @@ TEST_F (ConfigStoreTest, ALockHeldElsewhereSkipsLoadAndSaveWithoutLosingTheFile)
         ASSERT_TRUE (holder.holding);
 
         store.emplace (roots.get(), shortLockTimeoutMs);
+        EXPECT_EQ (DefaultPresetOption (*store).getValue(), DefaultPresetOption (*store).getDefaultValue())
+            << "an option read while the file cannot be read gives its default without storing it";
         EXPECT_FALSE (NoOpenGlOption (*store).setValue (true));
         EXPECT_EQ (sharedConfig().loadFileAsString(), original);
     }
