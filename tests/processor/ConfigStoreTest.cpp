@@ -1,14 +1,10 @@
 // Where the settings file is found, how it is read and written, and how instances share it.
 #include "StateTestSupport.h"
+#include "../platform/LockHolder.h"
 
 #include "ConfigOption.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace velvra
 {
@@ -162,49 +158,6 @@ TEST_F (ConfigStoreTest, InstancesKeepEachOthersChanges)
     EXPECT_EQ (xml->getStringAttribute ("HelpOpenedOption"), "1");
 }
 
-// Holds the settings lock in a child process until released.
-class LockHolder
-{
-public:
-    explicit LockHolder (const juce::File& lockFile)
-    {
-        if (::pipe (ready) != 0 || ::pipe (release) != 0)
-            return;
-
-        child = ::fork();
-
-        if (child == 0)
-        {
-            const auto fd = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0666);
-            char byte = ::flock (fd, LOCK_EX) == 0 ? 'y' : 'n';
-            (void) ::write (ready[1], &byte, 1);
-            (void) ::read (release[0], &byte, 1);
-            ::_exit (0);
-        }
-
-        char byte = 0;
-        holding = child > 0 && ::read (ready[0], &byte, 1) == 1 && byte == 'y';
-    }
-
-    ~LockHolder()
-    {
-        if (child > 0)
-        {
-            (void) ::write (release[1], "x", 1);
-            ::waitpid (child, nullptr, 0);
-        }
-
-        for (auto fd : { ready[0], ready[1], release[0], release[1] })
-            ::close (fd);
-    }
-
-    bool holding = false;
-
-private:
-    int ready[2] {}, release[2] {};
-    pid_t child = -1;
-};
-
 TEST_F (ConfigStoreTest, ALockHeldElsewhereSkipsLoadAndSaveWithoutLosingTheFile)
 {
     const juce::String original ("<CONFIG DefaultPresetOption=\"user's preset\"/>");
@@ -212,7 +165,7 @@ TEST_F (ConfigStoreTest, ALockHeldElsewhereSkipsLoadAndSaveWithoutLosingTheFile)
 
     std::optional<ConfigStore> store;
     {
-        LockHolder holder (roots.sharedSettings().getChildFile (".config.xml.lock"));
+        test::LockHolder holder (roots.sharedSettings().getChildFile (".config.xml.lock"));
         ASSERT_TRUE (holder.holding);
 
         store.emplace (roots.get(), shortLockTimeoutMs);
