@@ -52,6 +52,7 @@ namespace
     {
         double averagePercent;
         double worstBlockPercent;
+        double percentile99BlockPercent; // on a shared machine the worst block is often a preemption
     };
 
     Load measure (double fs, int oversampling, int resolution)
@@ -65,7 +66,8 @@ namespace
         const auto left = testSignal (fs, length, 1), right = testSignal (fs, length, 2);
         std::vector<float> outL ((size_t) blockSize), outR ((size_t) blockSize);
 
-        double total = 0.0, worst = 0.0;
+        double total = 0.0;
+        std::vector<double> warmBlocks;
         for (int start = 0; start + blockSize <= length; start += blockSize)
         {
             const auto begin = Clock::now();
@@ -84,10 +86,13 @@ namespace
             const double seconds = std::chrono::duration<double> (Clock::now() - begin).count();
             total += seconds;
             if (start >= (int) fs) // after the first second, once caches and frames are warm
-                worst = std::max (worst, seconds);
+                warmBlocks.push_back (seconds);
         }
+        std::sort (warmBlocks.begin(), warmBlocks.end());
         const double blockSeconds = blockSize / fs;
-        return { 100.0 * total / secondsOfAudio, 100.0 * worst / blockSeconds };
+        const double worst = warmBlocks.back();
+        const double percentile99 = warmBlocks[warmBlocks.size() * 99 / 100];
+        return { 100.0 * total / secondsOfAudio, 100.0 * worst / blockSeconds, 100.0 * percentile99 / blockSeconds };
     }
 
     template <typename Function>
@@ -182,14 +187,15 @@ int main()
     const char* resolutionNames[] = { "normal", "high", "ultra" };
 
     std::printf ("stereo, %d-sample blocks, pink noise + sines\n", blockSize);
-    std::printf ("%-9s %-11s %-11s %12s %16s\n", "rate", "oversample", "resolution", "% of a core", "worst block %");
+    std::printf ("%-9s %-11s %-11s %12s %16s %14s\n", "rate", "oversample", "resolution", "% of a core", "worst block %",
+                 "p99 block %");
     for (const double fs : { 44100.0, 48000.0, 96000.0 })
         for (int o = 0; o < 3; ++o)
             for (int r = 0; r < 3; ++r)
             {
                 const Load load = measure (fs, o, r);
-                std::printf ("%-9.0f %-11s %-11s %12.2f %16.1f\n", fs, oversamplingNames[o], resolutionNames[r],
-                             load.averagePercent, load.worstBlockPercent);
+                std::printf ("%-9.0f %-11s %-11s %12.2f %16.1f %14.1f\n", fs, oversamplingNames[o], resolutionNames[r],
+                             load.averagePercent, load.worstBlockPercent, load.percentile99BlockPercent);
             }
 
     std::printf ("\none stereo frame, by stage\n");

@@ -351,14 +351,15 @@ void VelvraModule::computeGains (const DspMatrix* weighting) noexcept
 
 void VelvraModule::overlapAdd (int channel, const double* frame, double scale) noexcept
 {
-    const double divisor = (double) configuredResolution * frameDepthGain;
+    // The resolution factor compensates the denser overlap; the depth gain undoes the analysis's.
+    const double factor = scale / ((double) configuredResolution * frameDepthGain);
     const double* window = synthesisWindow.getRowPointer (0);
 
     for (int i = 0; i < hop; ++i)
         outputRing.write (0.0, channel);
     outputRing.moveWritePosition (-frameLength, channel);
     for (int k = 0; k < frameLength; ++k)
-        outputRing.addTo (((frame[k] * window[k]) / divisor) * scale, channel);
+        outputRing.addTo (frame[k] * window[k] * factor, channel);
 }
 
 void VelvraModule::synthesise (double trimGain) noexcept
