@@ -576,6 +576,35 @@ namespace
             visitSingle (end - 1, rotationOf (multiply (walk.exact (end - 1), factor)));
     }
 
+    // Visits bins k and n/2 − k together for k from 1 to n/4, two neighbouring k at a time where
+    // it can, and stores what combine makes of Z[k], conj Z[n/2 − k] and the rotation of bin k.
+    template <typename Combine>
+    void combineMirroredBins (double* a, int n, const UnitRoots& roots, bool inverse, Single factor,
+                              const Combine& combine) noexcept
+    {
+        const int half = n / 2;
+        visitInPairs (
+            n / 4, roots, inverse, factor,
+            [&] (int k, const Rotation<Pair>& offset, const Rotation<Pair>& start)
+            {
+                double* lower = a + 2 * k;
+                double* upper = a + 2 * (half - k - 1);
+                const auto [low, high] = combine (load<Pair> (lower), conjugate (loadReversed (upper)),
+                                                  [&] (Pair d) { return rotate (rotate (d, offset), start); });
+                store (lower, low);
+                storeReversed (upper, high);
+            },
+            [&] (int k, const Rotation<Single>& twiddle)
+            {
+                double* lower = a + 2 * k;
+                double* upper = a + 2 * (half - k);
+                const auto [low, high] = combine (load<Single> (lower), conjugate (load<Single> (upper)),
+                                                  [&] (Single d) { return rotate (d, twiddle); });
+                store (lower, low);
+                store (upper, high);
+            });
+    }
+
     // Turns the spectrum Z of the n/2 complex values (x[2j], x[2j + 1]) into the packed spectrum of x.
     // Bins k and n/2 − k are made together from Z[k] and Z[n/2 − k]:
     // X[k] = E + D, X[n/2 − k] = conj (E − D), E = (Z[k] + conj Z[n/2 − k]) / 2,
@@ -596,26 +625,7 @@ namespace
             const V odd = rotateOdd (x - y);
             return std::pair { even + odd, conjugate (even - odd) };
         };
-        visitInPairs (
-            n / 4, roots, false, Single { 0.0, -0.5 },
-            [&] (int k, const Rotation<Pair>& offset, const Rotation<Pair>& start)
-            {
-                double* lower = a + 2 * k;
-                double* upper = a + 2 * (half - k - 1);
-                const auto [low, high] = combine (load<Pair> (lower), conjugate (loadReversed (upper)),
-                                                  [&] (Pair d) { return rotate (rotate (d, offset), start); });
-                store (lower, low);
-                storeReversed (upper, high);
-            },
-            [&] (int k, const Rotation<Single>& twiddle)
-            {
-                double* lower = a + 2 * k;
-                double* upper = a + 2 * (half - k);
-                const auto [low, high] = combine (load<Single> (lower), conjugate (load<Single> (upper)),
-                                                  [&] (Single d) { return rotate (d, twiddle); });
-                store (lower, low);
-                store (upper, high);
-            });
+        combineMirroredBins (a, n, roots, false, Single { 0.0, -0.5 }, combine);
     }
 
     // The inverse of splitSpectrum, with the inverse transform's factor 2/n folded in:
@@ -642,26 +652,7 @@ namespace
             const V odd = rotateOdd (x - y);
             return std::pair { conjugate (even + odd), even - odd };
         };
-        visitInPairs (
-            n / 4, roots, true, Single { 0.0, h },
-            [&] (int k, const Rotation<Pair>& offset, const Rotation<Pair>& start)
-            {
-                double* lower = a + 2 * k;
-                double* upper = a + 2 * (half - k - 1);
-                const auto [low, high] = combine (load<Pair> (lower), conjugate (loadReversed (upper)),
-                                                  [&] (Pair d) { return rotate (rotate (d, offset), start); });
-                store (lower, low);
-                storeReversed (upper, high);
-            },
-            [&] (int k, const Rotation<Single>& twiddle)
-            {
-                double* lower = a + 2 * k;
-                double* upper = a + 2 * (half - k);
-                const auto [low, high] = combine (load<Single> (lower), conjugate (load<Single> (upper)),
-                                                  [&] (Single d) { return rotate (d, twiddle); });
-                store (lower, low);
-                store (upper, high);
-            });
+        combineMirroredBins (a, n, roots, true, Single { 0.0, h }, combine);
     }
 
     void forwardTransform (double* a, int n) noexcept
