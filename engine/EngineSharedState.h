@@ -76,7 +76,6 @@ public:
 
     // [configure] Publishes a new layout and evaluates the weighting for it.
     void publishLayout (double sampleRate, int fftSize, int bins) noexcept;
-    const Layout& configuredLayout() const noexcept { return ownLayout; }
 
     // [any thread] A band value changed (its changed mark is set), or the product must be rebuilt.
     void requestWeighting() noexcept;

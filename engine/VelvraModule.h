@@ -51,7 +51,6 @@ public:
     int getFrameLength() const noexcept { return frameLength; }
     int getFftSize() const noexcept { return fftSize; }
     int getHop() const noexcept { return hop; }
-    int getNumBins() const noexcept { return bins; }
 
 private:
     void reserveFor (double sampleRate, int numChannels);

@@ -18,19 +18,7 @@ namespace
         std::uniform_real_distribution<double> unit (0.0, 1.0);
         while (! stop.load())
         {
-            const int band = (int) (unit (random) * 5.0) % 5;
-            engine.setDepth (unit (random) * 40.0 - 20.0);
-            engine.setSelectivity (unit (random));
-            engine.setSharpness (unit (random));
-            engine.setStereoLink (unit (random));
-            engine.setTrim (unit (random) * 6.0 - 3.0);
-            engine.setMix (unit (random));
-            engine.setDelta (unit (random) < 0.1);
-            engine.setBypass (unit (random) < 0.1);
-            engine.setBandFrequency (band, 100.0 + 10000.0 * unit (random));
-            engine.setBandWidth (band, 0.2 + unit (random));
-            engine.setBandSensitivity (band, unit (random) * 12.0 - 6.0);
-            engine.setBandEnabled (band, unit (random) < 0.7);
+            automateRandomly (engine, random);
             engine.setOversampling ((int) (unit (random) * 3.0) % 3);
             engine.setResolution ((int) (unit (random) * 3.0) % 3);
         }

@@ -45,6 +45,26 @@ inline Signal process (DspModule& engine, Signal audio, int blockSize, bool host
     return audio;
 }
 
+// Sets every setting but the oversampling and resolution choices to a random value in its range,
+// as host automation would.
+inline void automateRandomly (DspModule& engine, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    engine.setDepth (unit (random) * 120.0 - 60.0);
+    engine.setSelectivity (unit (random));
+    engine.setSharpness (unit (random));
+    engine.setStereoLink (unit (random));
+    engine.setTrim (unit (random) * 24.0 - 12.0);
+    engine.setMix (unit (random));
+    engine.setDelta (unit (random) < 0.2);
+    engine.setBypass (unit (random) < 0.1);
+    const int band = (int) (unit (random) * 5.0) % 5;
+    engine.setBandFrequency (band, 20.0 + 19980.0 * std::pow (unit (random), 2.0));
+    engine.setBandWidth (band, band == 0 || band == 4 ? 0.1 + 0.9 * unit (random) : 0.2 + 2.8 * unit (random));
+    engine.setBandSensitivity (band, unit (random) * 24.0 - 12.0);
+    engine.setBandEnabled (band, unit (random) < 0.8);
+}
+
 inline Signal silence (int channels, int length)
 {
     return Signal ((size_t) channels, std::vector<double> ((size_t) length, 0.0));

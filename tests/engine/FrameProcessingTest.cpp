@@ -269,19 +269,7 @@ TEST_P (Robustness, NoiseAndSquaresUnderRandomAutomationStayFinite)
 
             for (int start = 0; start < length; start += 256)
             {
-                engine.setDepth (unit (random) * 120.0 - 60.0);
-                engine.setSelectivity (unit (random));
-                engine.setSharpness (unit (random));
-                engine.setStereoLink (unit (random));
-                engine.setTrim (unit (random) * 24.0 - 12.0);
-                engine.setMix (unit (random));
-                engine.setDelta (unit (random) < 0.2);
-                engine.setBypass (unit (random) < 0.1);
-                const int band = (int) (unit (random) * 5.0) % 5;
-                engine.setBandFrequency (band, 20.0 + 19980.0 * std::pow (unit (random), 2.0));
-                engine.setBandWidth (band, band == 0 || band == 4 ? 0.1 + 0.9 * unit (random) : 0.2 + 2.8 * unit (random));
-                engine.setBandSensitivity (band, unit (random) * 24.0 - 12.0);
-                engine.setBandEnabled (band, unit (random) < 0.8);
+                automateRandomly (engine, random);
                 processBlock (engine, audio, start, std::min (256, length - start), unit (random) < 0.05);
             }
 
