@@ -1,0 +1,104 @@
+// Shared pieces of the editor tests: a real processor whose settings and presets live in
+// temporary folders, a listener that records what a host would hear from it, and snapshots of
+// drawn components written as PNG files into the build tree.
+#pragma once
+
+#include "../processor/StateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace velvra::test
+{
+
+/** One notification a host receives from the processor. */
+struct HostEvent
+{
+    enum Kind { value, gestureBegin, gestureEnd };
+
+    Kind kind;
+    int parameterIndex;
+    float newValue = 0.0f;
+
+    bool operator== (const HostEvent&) const = default;
+};
+
+/** Records value changes and gestures in the order the host would see them, from any thread. */
+class RecordingHost : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        add ({ HostEvent::value, index, value });
+    }
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        add ({ HostEvent::gestureBegin, index });
+    }
+
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        add ({ HostEvent::gestureEnd, index });
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::vector<HostEvent> take()
+    {
+        const std::scoped_lock lock (mutex);
+        return std::exchange (events, {});
+    }
+
+private:
+    void add (HostEvent event)
+    {
+        const std::scoped_lock lock (mutex);
+        events.push_back (event);
+    }
+
+    std::mutex mutex;
+    std::vector<HostEvent> events;
+};
+
+/** A real processor in temporary folders, with a recording host attached. */
+struct EditorFixture : ::testing::Test
+{
+    EditorFixture() { processor.addListener (&host); }
+    ~EditorFixture() override { processor.removeListener (&host); }
+
+    /** The parameter with this id (the host-facing ids such as "depth" or "band1freq"). */
+    juce::AudioProcessorParameterWithID& parameter (const juce::String& id)
+    {
+        for (auto* p : processor.getParameters())
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p); withId != nullptr && withId->paramID == id)
+                return *withId;
+
+        throw std::invalid_argument ("no parameter " + id.toStdString());
+    }
+
+    TemporaryRoots roots;
+    VelvraAudioProcessor processor;
+    RecordingHost host;
+};
+
+/** Draws a component (and its children) into an image and writes it as snapshots/<name>.png. */
+inline juce::Image snapshot (juce::Component& component, const juce::String& name)
+{
+    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    auto file = juce::File (VELVRA_SNAPSHOT_DIR).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+
+    if (juce::FileOutputStream out (file); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+
+    return image;
+}
+
+} // namespace velvra::test
