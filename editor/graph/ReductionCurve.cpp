@@ -1,0 +1,140 @@
+// The reduction layer's gradient, tick and path.
+#include "ReductionCurve.h"
+
+#include "VelvraGraph.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velvra
+{
+
+namespace
+{
+constexpr juce::uint32 baseColour = 0xff75a8bd;
+constexpr juce::uint32 darkColour = 0xff3f3f3f;
+// One step below the single-precision 0.2, so that old and new weights do not quite sum to 1.
+constexpr float newShare = 0.8f;
+constexpr float oldShare = 0.19999999f;
+
+bool isOn (const AudioParamChoiceSync& parameter) noexcept { return parameter.getIndex() == 1; }
+}
+
+ReductionCurve::ReductionCurve (VelvraAudioProcessor& processor, VelvraGraph& g)
+    : parameters (processor.getVelvraParameters()), graph (g)
+{
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+    setInterceptsMouseClicks (false, false);
+}
+
+void ReductionCurve::resized()
+{
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+    auto c = juce::Colour (baseColour);
+    if (isOn (*parameters.bypass))
+        c = c.brighter (0.4f);
+
+    fillGradient = juce::ColourGradient (c, 0.2f * w, -2.0f * h, c, 1.5f * w, 2.0f * h, true);
+    fillGradient.clearColours();
+    fillGradient.addColour (0.0, c);
+    fillGradient.addColour (0.5, c);
+    fillGradient.addColour (0.63, c.interpolatedWith (juce::Colour (darkColour), 0.04f));
+    fillGradient.addColour (0.67, c.interpolatedWith (juce::Colours::white, 0.1f));
+    fillGradient.addColour (0.7, c.interpolatedWith (juce::Colours::white, 0.24f));
+    fillGradient.addColour (0.8, c.interpolatedWith (juce::Colours::white, 0.3f));
+    fillGradient.addColour (1.0, c.interpolatedWith (juce::Colours::white, 0.3f));
+}
+
+void ReductionCurve::tick()
+{
+    const bool bypass = isOn (*parameters.bypass);
+    if (bypass != bypassShown)
+    {
+        bypassShown = bypass;
+        resized();
+    }
+    deltaShown = isOn (*parameters.delta);
+    repaint();
+}
+
+void ReductionCurve::paint (juce::Graphics& g)
+{
+    path.clear();
+    const DspMatrix* gains = graph.getSnapshot().gain;
+    if (DisplaySnapshot::drawable (gains))
+        addCurve (*gains);
+    else
+        addFlatReduction();
+
+    g.setGradientFill (fillGradient);
+    g.fillPath (path);
+}
+
+void ReductionCurve::addFlatReduction()
+{
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+    const float zeroDb = graph.levelToY (0.0f);
+    path.startNewSubPath (w, h);
+    path.lineTo (0.0f, h);
+    path.lineTo (0.0f, zeroDb);
+    path.lineTo (w, zeroDb);
+    path.closeSubPath();
+}
+
+void ReductionCurve::addCurve (const DspMatrix& gains)
+{
+    const int n = gains.getNumColumns();
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+    const float zeroDb = graph.levelToY (0.0f);
+    const DisplaySnapshot& snapshot = graph.getSnapshot();
+
+    // A new bin count (oversampling, resolution or sample rate) starts again from the 0 dB line.
+    if (smoothedY.size() != (size_t) n)
+        smoothedY.assign ((size_t) n, zeroDb);
+
+    path.preallocateSpace (3 * n + 8);
+    if (deltaShown)
+    {
+        path.startNewSubPath (0.0f, zeroDb);
+    }
+    else
+    {
+        path.startNewSubPath (w, h);
+        path.lineTo (0.0f, h);
+    }
+
+    // Bins closer than a pixel merge into one point that keeps their deepest cut.
+    // With delta the removed part is shown, so the value is inverted and the limits swap.
+    const double* g = gains.getRowPointer (0);
+    const float limitForZeroGain = deltaShown ? 0.0f : h;
+    float gainMinimum = 1.0f;
+    float xLast = -1000.0f;
+    size_t drawn = 0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = graph.frequencyToX (snapshot.binFrequency (i));
+        const float gain = (float) g[i];
+        gainMinimum = std::isnan (gain) ? 0.0f : std::min (gainMinimum, gain);
+
+        if (i != n - 1 && x - xLast < 1.0f)
+            continue;
+
+        const float value = deltaShown ? 1.0f / gainMinimum : gainMinimum;
+        const float y = graph.levelToY (toDecibels ((double) value));
+        const float eased = clampCoordinate (newShare * y + oldShare * smoothedY[drawn], 0.0f, h, limitForZeroGain);
+        const float xClamped = clampCoordinate (x, 0.0f, w, 0.0f);
+        path.lineTo (xClamped, eased);
+        smoothedY[drawn++] = eased;
+        xLast = xClamped;
+        gainMinimum = 1.0f;
+    }
+
+    path.closeSubPath();
+}
+
+} // namespace velvra

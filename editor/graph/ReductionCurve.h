@@ -1,0 +1,43 @@
+// The back layer of the graph: the gain reduction of the engine's last analysed frame, eased from
+// paint to paint and filled with a radial gradient whose colour brightens while bypassed.
+#pragma once
+
+#include "VelvraAudioProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace velvra
+{
+
+class VelvraGraph;
+
+class ReductionCurve : public juce::Component
+{
+public:
+    ReductionCurve (VelvraAudioProcessor& processor, VelvraGraph& graph);
+
+    // [message thread] Once per graph tick: follows bypass and delta and asks for a repaint.
+    void tick();
+
+    // [message thread, or GL thread with the message lock held]
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void addCurve (const DspMatrix& gains);
+    void addFlatReduction();
+
+    const VelvraParameters& parameters;
+    VelvraGraph& graph;
+
+    // The y of every drawn point at the previous paint, indexed by drawn point.
+    std::vector<float> smoothedY;
+    juce::ColourGradient fillGradient;
+    juce::Path path; // kept between paints for its storage
+    bool bypassShown = false;
+    bool deltaShown = false;
+};
+
+} // namespace velvra
