@@ -29,6 +29,7 @@ void FreqCurve::tick()
 
 void FreqCurve::paint (juce::Graphics& g)
 {
+    path.clear();
     const DisplaySnapshot& snapshot = graph.getSnapshot();
     if (! DisplaySnapshot::drawable (snapshot.weighting))
         return;
@@ -44,7 +45,6 @@ void FreqCurve::paint (juce::Graphics& g)
     const float lowY = -10.0f, highY = h + 10.0f;
 
     // Bin 0 (DC) has no place on the logarithmic axis: its weight is drawn linearly at the left edge.
-    path.clear();
     path.preallocateSpace (3 * n + 4);
     const float startY = (float) ((double) (h - 1.0f) - 200.0 * m[0]);
     path.startNewSubPath (0.0f, std::isfinite (startY) ? startY : clampCoordinate (startY, lowY, highY, highY));

@@ -20,6 +20,9 @@ public:
     // [message thread, or GL thread with the message lock held]
     void paint (juce::Graphics& g) override;
 
+    // What the last paint drew, for inspection.
+    const juce::Path& getPath() const noexcept { return path; }
+
 private:
     VelvraGraph& graph;
     int lastChangeCount = -1;

@@ -25,6 +25,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // What the last paint drew, for inspection.
+    const juce::Path& getPath() const noexcept { return path; }
+    const std::vector<float>& getSmoothedY() const noexcept { return smoothedY; }
+    const juce::ColourGradient& getFillGradient() const noexcept { return fillGradient; }
+
 private:
     void addCurve (const DspMatrix& gains);
     void addFlatReduction();

@@ -48,6 +48,8 @@ public:
     // [message thread] Shows band 1 in the band editor without marking any handle selected.
     void selectInitialBand();
 
+    ReductionCurve& getReductionCurve() noexcept { return reductionCurve; }
+    FreqCurve& getFreqCurve() noexcept { return freqCurve; }
     ControlHandler& getControlHandler() noexcept { return handles; }
 
 private:
