@@ -130,6 +130,7 @@ struct GraphFixture : ::testing::Test
     {
         graph = std::make_unique<VelvraGraph> (processor, bandEditor);
         graph->setBounds (0, 0, width, height);
+        graph->setVisible (true);
         graph->stopTimer(); // the test ticks by hand
         return *graph;
     }
