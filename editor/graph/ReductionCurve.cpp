@@ -45,6 +45,17 @@ void ReductionCurve::resized()
     fillGradient.addColour (0.7, c.interpolatedWith (juce::Colours::white, 0.24f));
     fillGradient.addColour (0.8, c.interpolatedWith (juce::Colours::white, 0.3f));
     fillGradient.addColour (1.0, c.interpolatedWith (juce::Colours::white, 0.3f));
+
+    // The gradient is drawn once per layout; each paint only copies it through the curve's shape,
+    // which costs a fraction of evaluating a radial gradient per pixel.
+    fillImage = {};
+    if (getWidth() > 0 && getHeight() > 0)
+    {
+        fillImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false);
+        juce::Graphics g (fillImage);
+        g.setGradientFill (fillGradient);
+        g.fillAll();
+    }
 }
 
 void ReductionCurve::tick()
@@ -68,7 +79,7 @@ void ReductionCurve::paint (juce::Graphics& g)
     else
         addFlatReduction();
 
-    g.setGradientFill (fillGradient);
+    g.setFillType (juce::FillType (fillImage, {}));
     g.fillPath (path);
 }
 
@@ -90,7 +101,6 @@ void ReductionCurve::addCurve (const DspMatrix& gains)
     const float w = (float) getWidth();
     const float h = (float) getHeight();
     const float zeroDb = graph.levelToY (0.0f);
-    const DisplaySnapshot& snapshot = graph.getSnapshot();
 
     // A new bin count (oversampling, resolution or sample rate) starts again from the 0 dB line.
     if (smoothedY.size() != (size_t) n)
@@ -107,8 +117,10 @@ void ReductionCurve::addCurve (const DspMatrix& gains)
         path.lineTo (0.0f, h);
     }
 
-    // Bins closer than a pixel merge into one point that keeps their deepest cut.
-    // With delta the removed part is shown, so the value is inverted and the limits swap.
+    // Bins closer than a pixel merge into one point that keeps their deepest cut; bins beyond
+    // either edge merge into the edge's point. With delta the removed part is shown, so the value
+    // is inverted and the limits swap.
+    const std::vector<float>& binX = binPositions (n);
     const double* g = gains.getRowPointer (0);
     const float limitForZeroGain = deltaShown ? 0.0f : h;
     float gainMinimum = 1.0f;
@@ -117,7 +129,7 @@ void ReductionCurve::addCurve (const DspMatrix& gains)
 
     for (int i = 0; i < n; ++i)
     {
-        const float x = graph.frequencyToX (snapshot.binFrequency (i));
+        const float x = binX[(size_t) i];
         const float gain = (float) g[i];
         gainMinimum = std::isnan (gain) ? 0.0f : std::min (gainMinimum, gain);
 
@@ -127,14 +139,31 @@ void ReductionCurve::addCurve (const DspMatrix& gains)
         const float value = deltaShown ? 1.0f / gainMinimum : gainMinimum;
         const float y = graph.levelToY (toDecibels ((double) value));
         const float eased = clampCoordinate (newShare * y + oldShare * smoothedY[drawn], 0.0f, h, limitForZeroGain);
-        const float xClamped = clampCoordinate (x, 0.0f, w, 0.0f);
-        path.lineTo (xClamped, eased);
+        path.lineTo (x, eased);
         smoothedY[drawn++] = eased;
-        xLast = xClamped;
+        xLast = x;
         gainMinimum = 1.0f;
     }
 
     path.closeSubPath();
+}
+
+const std::vector<float>& ReductionCurve::binPositions (int n)
+{
+    // Bin frequencies change only with the layout, which a new bin count or a new Nyquist
+    // frequency reveals; the positions are kept until then, sparing a logarithm per bin per paint.
+    const DisplaySnapshot& snapshot = graph.getSnapshot();
+    const float nyquist = snapshot.binFrequency (n - 1);
+    if (binX.size() != (size_t) n || nyquist != binXNyquist || getWidth() != binXWidth)
+    {
+        binX.resize ((size_t) n);
+        const float w = (float) getWidth();
+        for (int i = 0; i < n; ++i)
+            binX[(size_t) i] = clampCoordinate (graph.frequencyToX (snapshot.binFrequency (i)), 0.0f, w, 0.0f);
+        binXNyquist = nyquist;
+        binXWidth = getWidth();
+    }
+    return binX;
 }
 
 } // namespace velvra

@@ -33,6 +33,7 @@ public:
 private:
     void addCurve (const DspMatrix& gains);
     void addFlatReduction();
+    const std::vector<float>& binPositions (int n);
 
     const VelvraParameters& parameters;
     VelvraGraph& graph;
@@ -40,6 +41,11 @@ private:
     // The y of every drawn point at the previous paint, indexed by drawn point.
     std::vector<float> smoothedY;
     juce::ColourGradient fillGradient;
+    juce::Image fillImage; // the gradient, drawn once per layout
+    // The clamped x of every bin for the layout they were computed for.
+    std::vector<float> binX;
+    float binXNyquist = 0.0f;
+    int binXWidth = 0;
     juce::Path path; // kept between paints for its storage
     bool bypassShown = false;
     bool deltaShown = false;

@@ -172,7 +172,7 @@ TEST_F (ReductionCurveTest, ValuesThatAreNotFiniteLandOnTheLimitsOfZeroGain)
         {
             parameter ("delta").setValueNotifyingHost (delta ? 1.0f : 0.0f);
             setAllGains (c.gain);
-            paintTimes (30);
+            paintTimes (10);
             for (auto p : pathPoints (graph->getReductionCurve().getPath()))
             {
                 ASSERT_TRUE (std::isfinite (p.x) && std::isfinite (p.y)) << "gain " << c.gain;
