@@ -66,6 +66,16 @@ private:
     std::vector<HostEvent> events;
 };
 
+/** A processor's parameter by its id (the host-facing ids such as "depth" or "band1freq"). */
+inline juce::AudioProcessorParameterWithID& parameterWithId (juce::AudioProcessor& processor, const juce::String& id)
+{
+    for (auto* p : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p); withId != nullptr && withId->paramID == id)
+            return *withId;
+
+    throw std::invalid_argument ("no parameter " + id.toStdString());
+}
+
 /** A real processor in temporary folders, with a recording host attached. */
 struct EditorFixture : ::testing::Test
 {
@@ -73,14 +83,7 @@ struct EditorFixture : ::testing::Test
     ~EditorFixture() override { processor.removeListener (&host); }
 
     /** The parameter with this id (the host-facing ids such as "depth" or "band1freq"). */
-    juce::AudioProcessorParameterWithID& parameter (const juce::String& id)
-    {
-        for (auto* p : processor.getParameters())
-            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p); withId != nullptr && withId->paramID == id)
-                return *withId;
-
-        throw std::invalid_argument ("no parameter " + id.toStdString());
-    }
+    juce::AudioProcessorParameterWithID& parameter (const juce::String& id) { return parameterWithId (processor, id); }
 
     TemporaryRoots roots;
     VelvraAudioProcessor processor;

@@ -62,6 +62,23 @@ struct ControlHandlerTest : GraphFixture
         return result;
     }
 
+    // The band editor got the band's parameters, colour and captions: a bell's frequency, width,
+    // sensitivity and switch, a shelf's frequency, q, none and switch.
+    void expectHandedOver (const RecordingBandEditor::Selection& s, Band b, juce::uint32 colour)
+    {
+        const auto& p = processor.getVelvraParameters();
+        const auto i = (size_t) b;
+        const bool bell = b != lowShelf && b != highShelf;
+        EXPECT_EQ (s.params.frequency, p.bandFrequency[i]) << "band " << b;
+        EXPECT_EQ (s.params.second, p.bandWidth[i]) << "band " << b;
+        EXPECT_EQ (s.params.third, bell ? p.bandSensitivity[i] : nullptr) << "band " << b;
+        EXPECT_EQ (s.params.onOff, p.bandEnabled[i]) << "band " << b;
+        EXPECT_EQ (s.colour, juce::Colour (colour)) << "band " << b;
+        const std::array<juce::String, 3> captions = bell ? std::array<juce::String, 3> { "frequency", "bandwidth", "sens" }
+                                                          : std::array<juce::String, 3> { "frequency", "q", "" };
+        EXPECT_EQ (s.captions, captions) << "band " << b;
+    }
+
     std::vector<HostEvent> gesturesOn (HostEvent::Kind kind, std::initializer_list<const char*> ids)
     {
         std::vector<HostEvent> result;
@@ -110,14 +127,7 @@ TEST_F (ControlHandlerTest, APressActsOnTheLastTicksHoverAndHandsTheBandToTheBan
     EXPECT_EQ (at (band2), start) << "a press alone moves nothing";
 
     ASSERT_EQ (bandEditor.selections.size(), 1u);
-    const auto& s = bandEditor.selections.back();
-    const auto& p = processor.getVelvraParameters();
-    EXPECT_EQ (s.params.frequency, p.bandFrequency[2]);
-    EXPECT_EQ (s.params.second, p.bandWidth[2]);
-    EXPECT_EQ (s.params.third, p.bandSensitivity[2]);
-    EXPECT_EQ (s.params.onOff, p.bandEnabled[2]);
-    EXPECT_EQ (s.colour, juce::Colour (0xffffce61));
-    EXPECT_EQ (s.captions, (std::array<juce::String, 3> { "frequency", "bandwidth", "sens" }));
+    expectHandedOver (bandEditor.selections.back(), band2, 0xffffce61);
 
     release (at (band1));
     EXPECT_EQ (gestures(), gesturesOn (HostEvent::gestureEnd, { "band2freq", "band2sens", "band2width" }));
@@ -264,22 +274,15 @@ TEST_F (ControlHandlerTest, TheInitialBandIsBandOneWithoutASelectionRing)
 {
     graph->selectInitialBand();
     ASSERT_EQ (bandEditor.selections.size(), 1u);
-    const auto& s = bandEditor.selections[0];
-    const auto& p = processor.getVelvraParameters();
-    EXPECT_EQ (s.params.frequency, p.bandFrequency[1]);
-    EXPECT_EQ (s.params.second, p.bandWidth[1]);
-    EXPECT_EQ (s.params.third, p.bandSensitivity[1]);
-    EXPECT_EQ (s.params.onOff, p.bandEnabled[1]);
-    EXPECT_EQ (s.colour, juce::Colour (0xffd76263));
+    expectHandedOver (bandEditor.selections[0], band1, 0xffd76263);
     EXPECT_EQ (handles().getSelectedIndex(), -1);
     for (int i = 0; i < handles().getNumHandles(); ++i)
         EXPECT_FALSE (handles().getHandle (i).isSelected);
 
-    // A shelf hands over its q and no third parameter.
     graph->selectBand (&handle (highShelf));
-    EXPECT_EQ (bandEditor.selections.back().params.second, p.bandWidth[4]);
-    EXPECT_EQ (bandEditor.selections.back().params.third, nullptr);
-    EXPECT_EQ (bandEditor.selections.back().captions, (std::array<juce::String, 3> { "frequency", "q", "" }));
+    expectHandedOver (bandEditor.selections.back(), highShelf, 0xffd1e6f4);
+    graph->selectBand (nullptr);
+    EXPECT_EQ (bandEditor.selections.size(), 2u) << "no handle, nothing handed over";
     EXPECT_TRUE (host.take().empty()) << "selecting writes nothing";
 }
 

@@ -154,13 +154,7 @@ struct GraphFixture : ::testing::Test
         PointerPosition::setForTesting (graph->localPointToGlobal (p.roundToInt()));
     }
 
-    juce::AudioProcessorParameterWithID& parameter (const juce::String& id)
-    {
-        for (auto* p : processor.getParameters())
-            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p); withId != nullptr && withId->paramID == id)
-                return *withId;
-        throw std::invalid_argument ("no parameter " + id.toStdString());
-    }
+    juce::AudioProcessorParameterWithID& parameter (const juce::String& id) { return parameterWithId (processor, id); }
 
     TemporaryRoots roots;
     DisplayEngine* engine = nullptr;
