@@ -102,22 +102,12 @@ void BandHandle::toggleEnabled()
         onOffParam->setValueNotifyingHost (onOffParam->getIndex() == 1 ? 0.0f : 1.0f);
 }
 
-std::vector<AudioParamFloatSync*> BandHandle::gestureParams() const
-{
-    std::vector<AudioParamFloatSync*> result;
-    for (auto* parameter : { frequencyParam, verticalParam, widthParam })
-        if (parameter != nullptr)
-            result.push_back (parameter);
-    return result;
-}
-
 void BandHandle::beginGestures()
 {
     if (gesturesOpen)
         return;
     gesturesOpen = true;
-    for (auto* parameter : gestureParams())
-        parameter->beginChangeGesture();
+    forEachMovedParam ([] (AudioParamFloatSync& parameter) { parameter.beginChangeGesture(); });
 }
 
 void BandHandle::endGestures()
@@ -125,8 +115,7 @@ void BandHandle::endGestures()
     if (! gesturesOpen)
         return;
     gesturesOpen = false;
-    for (auto* parameter : gestureParams())
-        parameter->endChangeGesture();
+    forEachMovedParam ([] (AudioParamFloatSync& parameter) { parameter.endChangeGesture(); });
 }
 
 void BandHandle::setCaptions (juce::String first, juce::String second, juce::String third)

@@ -46,7 +46,6 @@ struct BandHandle
     // is idempotent, so every path that abandons a drag may call it.
     void beginGestures();
     void endGestures();
-    bool hasOpenGestures() const noexcept { return gesturesOpen; }
     void setCaptions (juce::String first, juce::String second, juce::String third);
 
     float discSize = 12.0f;
@@ -70,7 +69,14 @@ struct BandHandle
     std::array<juce::String, 3> editorCaptions;
 
 private:
-    std::vector<AudioParamFloatSync*> gestureParams() const;
+    template <typename Function>
+    void forEachMovedParam (Function&& function) const
+    {
+        for (auto* parameter : { frequencyParam, verticalParam, widthParam })
+            if (parameter != nullptr)
+                function (*parameter);
+    }
+
     bool gesturesOpen = false;
 };
 
