@@ -30,18 +30,9 @@ struct ControlHandlerTest : GraphFixture
         graph->timerCallback();
     }
 
-    juce::MouseEvent event (juce::Point<float> p, bool ctrl = false, int clicks = 1)
-    {
-        auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | (ctrl ? juce::ModifierKeys::ctrlModifier : 0));
-        const auto now = juce::Time::getCurrentTime();
-        p = p.roundToInt().toFloat();
-        return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &handles(), &handles(), now, p, now, clicks, false };
-    }
-
-    void press (juce::Point<float> p, int clicks = 1) { handles().mouseDown (event (p, false, clicks)); }
-    void drag (juce::Point<float> p, bool ctrl = false) { handles().mouseDrag (event (p, ctrl)); }
-    void release (juce::Point<float> p) { handles().mouseUp (event (p)); }
+    void press (juce::Point<float> p, int clicks = 1) { handles().mouseDown (mouseEventAt (p, false, clicks)); }
+    void drag (juce::Point<float> p, bool ctrl = false) { handles().mouseDrag (mouseEventAt (p, ctrl)); }
+    void release (juce::Point<float> p) { handles().mouseUp (mouseEventAt (p)); }
 
     void setReal (const juce::String& id, float value)
     {
@@ -198,7 +189,7 @@ TEST_F (ControlHandlerTest, ADoubleClickSwitchesTheBandOnceOutsideAnyGesture)
         press (p);
         release (p);
         press (p, 2);
-        handles().mouseDoubleClick (event (p, false, 2));
+        handles().mouseDoubleClick (mouseEventAt (p, false, 2));
         release (p);
 
         std::vector<HostEvent> onOff;

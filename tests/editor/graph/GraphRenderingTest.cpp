@@ -130,11 +130,9 @@ TEST_F (GraphRendering, ABandSwitchedOffIsARingAndASelectedHandleShowsItsRingAnd
     pointAt ({ bell.getX(), bell.getY() });
     graph->timerCallback();
     const auto centre = juce::Point<float> (bell.getX(), bell.getY()).roundToInt();
-    handles.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), centre.toFloat(), juce::ModifierKeys::leftButtonModifier,
-                         1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &handles, &handles, juce::Time(), centre.toFloat(), juce::Time(), 1, false });
+    handles.mouseDown (mouseEventAt (centre.toFloat()));
     image = settle ("band1-selected");
-    handles.mouseUp ({ juce::Desktop::getInstance().getMainMouseSource(), centre.toFloat(), {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                       &handles, &handles, juce::Time(), centre.toFloat(), juce::Time(), 1, false });
+    handles.mouseUp (mouseEventAt (centre.toFloat()));
 
     EXPECT_NEAR (bell.discSize, 18.0f, 0.01f);
     EXPECT_NEAR (bell.ringSize, 28.0f, 0.01f);
