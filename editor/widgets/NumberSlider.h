@@ -1,0 +1,57 @@
+// A numeric field that acts as a slider: it shows the parameter's value and unit, and is changed
+// by a vertical drag, the wheel, alt-click (the default) or typing after a double-click. A timer
+// keeps the text in step with the parameter and fades a white background in under the pointer.
+#pragma once
+
+#include "ParameterEdit.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace velvra
+{
+
+class AudioParamFloatSync;
+
+class NumberSlider : public juce::Label,
+                     private juce::Timer
+{
+public:
+    // [message thread] Bound for life to a parameter that outlives the slider.
+    explicit NumberSlider (AudioParamFloatSync& parameter);
+
+    // [message thread] Text, background and editing-outline colours as the alphas stand now.
+    void applyColours();
+    void setHoverAlpha (float alpha);
+
+    float getBackgroundAlpha() const noexcept { return backgroundAlpha; }
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    void visibilityChanged() override;
+    // A digit or minus opens the editor with that character; every key is consumed.
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // [message thread] One 33 ms step; public so that tests can step it.
+    void timerCallback() override;
+
+protected:
+    void textWasEdited() override;
+
+private:
+    void refreshText (bool force);
+    void updateHover();
+    void easeBackground();
+
+    AudioParamFloatSync& parameter;
+    float lastPointerY = 0.0f;
+    float lastShownValue = -1.0f;
+    const float dragSensitivity = 0.005f;
+    bool hovered = false;
+    float backgroundAlpha = 0.0f;
+    float hoverAlpha = 0.2f;
+    ChangeGesture gesture;
+};
+
+} // namespace velvra
