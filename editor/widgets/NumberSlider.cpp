@@ -126,6 +126,9 @@ void NumberSlider::refreshText (bool force)
 
 void NumberSlider::timerCallback()
 {
+    if (gesture.isOpen() && ! isVisibleWithParents (*this))
+        gesture.end();
+
     refreshText (false);
     updateHover();
     easeBackground();

@@ -87,6 +87,14 @@ std::optional<float> valueForTypedText (const AudioParamFloatSync& parameter, co
     return juce::jlimit (0.0f, 1.0f, normalised);
 }
 
+bool isVisibleWithParents (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return true;
+}
+
 void ChangeGesture::begin (juce::AudioProcessorParameter& parameter)
 {
     end();

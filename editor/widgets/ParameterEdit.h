@@ -22,6 +22,10 @@ void writeToHost (juce::AudioProcessorParameter& parameter, float normalised);
 // number are ignored; a unit or any other text is not a number here.
 std::optional<float> valueForTypedText (const AudioParamFloatSync& parameter, const juce::String& text);
 
+// [message thread] Whether the component and every parent of it are visible. A widget hidden
+// with its parent hears nothing of it, and may never get the mouse-up of a press.
+bool isVisibleWithParents (const juce::Component& component);
+
 // The change gesture of one press. Ending is idempotent, and the destructor ends a gesture still
 // open, so a widget that is unbound, hidden or destroyed mid-drag leaves none open at the host.
 class ChangeGesture

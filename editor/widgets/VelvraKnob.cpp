@@ -250,6 +250,9 @@ void VelvraKnob::endDrag()
 
 void VelvraKnob::timerCallback()
 {
+    if (dragging && ! isVisibleWithParents (*this))
+        endDrag();
+
     easeRingWidth();
 
     if (! valueLabel.isBeingEdited())

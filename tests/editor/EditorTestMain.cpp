@@ -4,7 +4,31 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
+
+namespace
+{
+
+// JUCE looks up the window-manager protocol atoms without creating them, and then sets the
+// protocols of every new window with what it found. A bare X server (the tests' private Xvfb runs
+// no window manager) has never heard of them, so the lookup gives 0 and the server rejects the
+// first window a test opens (a popup menu, say) with BadAtom. Creating them first, on a
+// connection kept open so that the server keeps them, is what a window manager would have done.
+void createWindowManagerAtoms()
+{
+    static Display* const display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return;
+
+    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE" })
+        XInternAtom (display, name, False);
+
+    XSync (display, False);
+}
+
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -19,6 +43,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI gui;
     return RUN_ALL_TESTS();
 }

@@ -47,6 +47,7 @@ struct WidgetFixture : EditorFixture
     {
         panel.setLookAndFeel (&look);
         panel.setBounds (0, 0, 727, 400);
+        panel.setVisible (true);
         PointerPosition::setForTesting (juce::Point<int> { -1000, -1000 });
     }
 
@@ -70,10 +71,12 @@ struct WidgetFixture : EditorFixture
         return *widget;
     }
 
-    void tick (juce::Timer& timer, int times = 1)
+    /** Runs a widget's 33 ms timer step, as the message loop would. */
+    template <typename Widget>
+    void tick (Widget& widget, int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            timer.timerCallback();
+            widget.timerCallback();
     }
 
     VelvraLookAndFeel look;
