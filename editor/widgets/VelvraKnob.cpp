@@ -28,6 +28,7 @@ constexpr float arcEnd = 2.3561945f;
 constexpr double arcSweep = 4.71238898038469;
 
 // Easing stops within these distances: a settled knob requests no repaints.
+constexpr float ringEasing = 0.5f;
 constexpr float ringSnap = 0.05f;
 constexpr float valueSnap = 0.01f;
 
@@ -39,6 +40,19 @@ const juce::Colour editingColour { 0xff9dbbc8 };
 int truncated (float value) noexcept
 {
     return (int) value;
+}
+
+// One easing step of a drawn quantity toward its target, snapping to it within the distance.
+// True while the drawing still changes.
+bool easeToward (float& value, float target, float weight, float snap) noexcept
+{
+    value = (1.0f - weight) * value + weight * target;
+    if (std::abs (value - target) >= snap)
+        return true;
+
+    const bool moved = value != target;
+    value = target;
+    return moved;
 }
 
 } // namespace
@@ -264,41 +278,16 @@ void VelvraKnob::timerCallback()
 void VelvraKnob::easeRingWidth()
 {
     const auto pointer = PointerPosition::relativeTo (*this).toFloat();
-    const auto distance = pointer.getDistanceFrom (centre);
-    const auto target = distance < diameter / 2.0f + hoverRingWidth || dragging ? hoverRingWidth : baseRingWidth;
+    const auto over = pointer.getDistanceFrom (centre) < diameter / 2.0f + hoverRingWidth;
 
-    ringWidth = 0.5f * ringWidth + 0.5f * target;
-
-    if (std::abs (ringWidth - target) < ringSnap)
-    {
-        if (ringWidth != target)
-            repaint();
-        ringWidth = target;
-    }
-    else
-    {
+    if (easeToward (ringWidth, over || dragging ? hoverRingWidth : baseRingWidth, ringEasing, ringSnap))
         repaint();
-    }
 }
 
 void VelvraKnob::easeShownValue()
 {
-    if (parameter == nullptr)
-        return;
-
-    const auto target = parameter->getValue();
-    shownValue = (1.0f - valueEasing) * shownValue + valueEasing * target;
-
-    if (std::abs (target - shownValue) < valueSnap)
-    {
-        if (shownValue != target)
-            repaint();
-        shownValue = target;
-    }
-    else
-    {
+    if (parameter != nullptr && easeToward (shownValue, parameter->getValue(), valueEasing, valueSnap))
         repaint();
-    }
 }
 
 void VelvraKnob::refreshValueText()

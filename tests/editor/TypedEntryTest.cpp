@@ -62,7 +62,17 @@ const TypedCase typedCases[] = {
     { "band1freq", "k", std::nullopt },
 };
 
+void PrintTo (const TypedCase& c, std::ostream* out)
+{
+    *out << c.parameterId << " \"" << c.text.substring (0, 12) << (c.text.length() > 12 ? "...\"" : "\"");
+}
+
 enum class Widget { knob, slider };
+
+void PrintTo (Widget w, std::ostream* out)
+{
+    *out << (w == Widget::knob ? "knob" : "slider");
+}
 
 struct TypedEntry : WidgetFixture, ::testing::WithParamInterface<std::tuple<Widget, TypedCase>>
 {

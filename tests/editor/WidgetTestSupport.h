@@ -83,6 +83,14 @@ struct WidgetFixture : EditorFixture
     juce::Component panel;
 };
 
+inline void PrintTo (const HostEvent& e, std::ostream* out)
+{
+    const char* names[] = { "value", "gesture begin", "gesture end" };
+    *out << names[e.kind] << " #" << e.parameterIndex;
+    if (e.kind == HostEvent::value)
+        *out << " = " << e.newValue;
+}
+
 inline HostEvent valueEvent (const juce::AudioProcessorParameter& p, float v) { return { HostEvent::value, p.getParameterIndex(), v }; }
 inline HostEvent beginEvent (const juce::AudioProcessorParameter& p) { return { HostEvent::gestureBegin, p.getParameterIndex() }; }
 inline HostEvent endEvent (const juce::AudioProcessorParameter& p) { return { HostEvent::gestureEnd, p.getParameterIndex() }; }
