@@ -60,7 +60,6 @@ bool easeToward (float& value, float target, float weight, float snap) noexcept
 VelvraKnob::VelvraKnob (AudioParamFloatSync* boundParameter) : parameter (boundParameter)
 {
     startTimer (tickMs);
-    ringWidth = 10.0f;
 
     const auto font = getFont();
     captionLabel.setFont (font.withHeight (captionFontHeight).withExtraKerningFactor (0.02f));
@@ -72,7 +71,7 @@ VelvraKnob::VelvraKnob (AudioParamFloatSync* boundParameter) : parameter (boundP
     valueLabel.setFont (font.withHeight (valueFontHeight));
     valueLabel.setJustificationType (juce::Justification::centred);
     valueLabel.setColour (juce::Label::backgroundColourId, withAlphaFraction (juce::Colours::white, 0.3f));
-    valueLabel.setColour (juce::Label::textColourId, withAlphaFraction (juce::Colour (63, 63, 63), 0.7f));
+    valueLabel.setColour (juce::Label::textColourId, withAlphaFraction (bodyColour, 0.7f));
     valueLabel.setEditable (false, true, false);
     valueLabel.addListener (this);
     valueLabel.setColour (juce::Label::outlineWhenEditingColourId, editingColour);
@@ -84,7 +83,7 @@ VelvraKnob::VelvraKnob (AudioParamFloatSync* boundParameter) : parameter (boundP
     shownValue = parameter != nullptr ? parameter->getValue() : 0.0f;
 
     // Editing is opened by the value label itself; the knob never holds the keyboard.
-    for (juce::Component* c : { (juce::Component*) this, (juce::Component*) &captionLabel, (juce::Component*) &valueLabel })
+    for (auto* c : std::initializer_list<juce::Component*> { this, &captionLabel, &valueLabel })
     {
         c->setWantsKeyboardFocus (false);
         c->setMouseClickGrabsKeyboardFocus (false);
