@@ -221,6 +221,12 @@ TEST_F (Selector, BackgroundBrightensUnderThePointerAndDrawsTheChoice)
     const auto hovered = snapshot (selector, "selector-hovered");
     // The last steps within 0.01 of the target leave the colour where it was.
     EXPECT_LE (colourDistance (hovered.getPixelAt (1, 1), juce::Colour (0x7fffffff)), 3);
+
+    // A press flashes it brighter; alt keeps the menu shut, so the flash can be drawn here.
+    selector.mouseDown (mouseAt (selector, { 25, 8 }, altHeld));
+    tick (selector);
+    const auto pressed = snapshot (selector, "selector-pressed");
+    EXPECT_EQ (pressed.getPixelAt (1, 1).getAlpha(), 143) << "0.6 eased 40 % toward 0.5";
 }
 
 } // namespace
