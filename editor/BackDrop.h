@@ -1,6 +1,7 @@
 // The main panel's back layer: the background gradients, the lines of the band strip, the logo,
 // the maker's name and the version, and the soft shadows under the controls of the left column.
-// Every part is buffered to an image, so gradients and blurs are rendered only when they change.
+// The backdrop and each shadow are buffered to images, so gradients and blurs are rendered only
+// when they change.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
