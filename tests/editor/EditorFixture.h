@@ -66,6 +66,18 @@ private:
     std::vector<HostEvent> events;
 };
 
+/** A mouse event on a component at a position in its own coordinates: the tests call the
+    handlers with it directly rather than moving the X pointer. */
+inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position,
+                                 juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false };
+}
+
 /** A processor's parameter by its id (the host-facing ids such as "depth" or "band1freq"). */
 inline juce::AudioProcessorParameterWithID& parameterWithId (juce::AudioProcessor& processor, const juce::String& id)
 {

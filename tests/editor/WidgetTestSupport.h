@@ -1,6 +1,5 @@
-// Pieces shared by the widget tests: mouse events made by hand (the tests call the handlers
-// directly rather than moving the X pointer), the pointer placed for the widgets' timers, a
-// panel wearing the editor's look, and pixel probes.
+// Pieces shared by the widget tests: the pointer placed for the widgets' timers, a panel wearing
+// the editor's look, host events to compare with, and pixel probes.
 #pragma once
 
 #include "EditorFixture.h"
@@ -15,17 +14,6 @@
 
 namespace velvra::test
 {
-
-/** A mouse event on a component at a position in its own coordinates. */
-inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position,
-                                 juce::ModifierKeys modifiers = {}, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false };
-}
 
 inline const juce::ModifierKeys altHeld { juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier };
 

@@ -157,12 +157,8 @@ struct GraphFixture : ::testing::Test
     // A left-button event on the handle layer at a whole-pixel point of it.
     juce::MouseEvent mouseEventAt (juce::Point<float> p, bool ctrl = false, int clicks = 1)
     {
-        auto& layer = graph->getControlHandler();
         const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | (ctrl ? juce::ModifierKeys::ctrlModifier : 0));
-        const auto now = juce::Time::getCurrentTime();
-        p = p.roundToInt().toFloat();
-        return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &layer, &layer, now, p, now, clicks, false };
+        return mouseAt (graph->getControlHandler(), p.roundToInt().toFloat(), mods, clicks);
     }
 
     juce::AudioProcessorParameterWithID& parameter (const juce::String& id) { return parameterWithId (processor, id); }
