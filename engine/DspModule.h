@@ -54,6 +54,13 @@ public:
     // [display thread] Takes the newest consistent set of display curves. Only one thread at a
     // time may read the display (the editor's message thread, or the GL thread under its lock).
     virtual void refreshDisplay() noexcept = 0;
+
+    // [audio thread] A block of at most the prepared maximum size, in place (audio[channel][i]),
+    // with the result of pushing every sample (channel 0 then 1 for each; the last channel's push
+    // decides), running each due frame at once (bypassed while the host bypasses) and popping as
+    // many. This default does exactly that through the per-sample calls; an engine may do it
+    // faster but must give the same samples bit for bit, with its frames at the same positions.
+    virtual void processBlock (double* const* audio, int numChannels, int numSamples, bool hostBypassed) noexcept;
 };
 
 } // namespace velvra

@@ -44,6 +44,20 @@ public:
         return w < r ? w - r + length : w - r;
     }
 
+    // A run of samples from the channel's read (write) position to the end of its storage, and
+    // the run's address: what a block may read (write) in one go before the position wraps. The
+    // caller then moves the position by the number of samples it used.
+    int getReadRun (int channel) const noexcept { return length - readPositions[(std::size_t) channel]; }
+    int getWriteRun (int channel) const noexcept { return length - writePositions[(std::size_t) channel]; }
+    const double* getReadPointer (int channel) const noexcept
+    {
+        return data.data() + offset (channel) + (std::size_t) readPositions[(std::size_t) channel];
+    }
+    double* getWritePointer (int channel) noexcept
+    {
+        return data.data() + offset (channel) + (std::size_t) writePositions[(std::size_t) channel];
+    }
+
     int getLength() const noexcept { return length; }
     int getNumChannels() const noexcept { return channels; }
     int getReadPosition (int channel) const noexcept { return readPositions[(std::size_t) channel]; }

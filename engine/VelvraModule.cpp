@@ -1,4 +1,4 @@
-// The engine's lifecycle, sample push and pop, setters and frame processing.
+// The engine's lifecycle, sample push and pop, the block path, setters and frame processing.
 #include "VelvraModule.h"
 
 #include "EngineMath.h"
@@ -186,18 +186,109 @@ bool VelvraModule::pushSample (double sample, int channel) noexcept
     return inputRing.getNumAvailable (channel) >= frameLength;
 }
 
+VelvraModule::Route VelvraModule::route (bool hostBypassed) const noexcept
+{
+    const auto& s = shared.settings;
+    if (hostBypassed || s.softBypass.load (std::memory_order_relaxed))
+        return Route::dry;
+    return s.delta.load (std::memory_order_relaxed) ? Route::delta : Route::mix;
+}
+
 double VelvraModule::popSample (int channel, bool hostBypassed) noexcept
 {
     const double dry = dryRing.read (channel);
     const double wet = outputRing.read (channel);
-    const auto& s = shared.settings;
 
-    if (hostBypassed || s.softBypass.load (std::memory_order_relaxed))
-        return dry;
-    if (s.delta.load (std::memory_order_relaxed))
-        return dry - wet;
-    const double mix = s.mix.load (std::memory_order_relaxed);
+    switch (route (hostBypassed))
+    {
+        case Route::dry: return dry;
+        case Route::delta: return dry - wet;
+        case Route::mix: break;
+    }
+    const double mix = shared.settings.mix.load (std::memory_order_relaxed);
     return (1.0 - mix) * dry + mix * wet;
+}
+
+//==============================================================================
+// The block path: per channel, the samples up to the push that makes the next frame due are
+// copied into the rings in runs between the rings' wraps; the frame runs; then the same span
+// is popped. A pop only reads output that frames finished before its own input sample was
+// pushed, so popping each span right after its frame gives what popping the whole block after
+// all its frames gives, and the rings never hold more than a span beyond their delay.
+int VelvraModule::pushesUntilFrame (int channel) const noexcept
+{
+    return std::max (1, frameLength - inputRing.getNumAvailable (channel));
+}
+
+void VelvraModule::pushSpan (const double* input, int count, int channel) noexcept
+{
+    while (count > 0)
+    {
+        const int run = std::min ({ count, inputRing.getWriteRun (channel), dryRing.getWriteRun (channel) });
+        std::copy (input, input + run, inputRing.getWritePointer (channel));
+        std::copy (input, input + run, dryRing.getWritePointer (channel));
+        inputRing.moveWritePosition (run, channel);
+        dryRing.moveWritePosition (run, channel);
+        input += run;
+        count -= run;
+    }
+}
+
+void VelvraModule::popSpan (double* output, int count, int channel, Route how, double mix) noexcept
+{
+    // The mix is formed exactly as popSample forms it, so that both give the same bits (also
+    // for non-finite input and signed zeros, which a shortcut at mix 0 or 1 would change).
+    const double dryShare = 1.0 - mix;
+    while (count > 0)
+    {
+        const int run = std::min ({ count, dryRing.getReadRun (channel), outputRing.getReadRun (channel) });
+        const double* dry = dryRing.getReadPointer (channel);
+        const double* wet = outputRing.getReadPointer (channel);
+        switch (how)
+        {
+            case Route::dry:
+                std::copy (dry, dry + run, output);
+                break;
+            case Route::delta:
+                for (int i = 0; i < run; ++i)
+                    output[i] = dry[i] - wet[i];
+                break;
+            case Route::mix:
+                for (int i = 0; i < run; ++i)
+                    output[i] = dryShare * dry[i] + mix * wet[i];
+                break;
+        }
+        dryRing.moveReadPosition (run, channel);
+        outputRing.moveReadPosition (run, channel);
+        output += run;
+        count -= run;
+    }
+}
+
+void VelvraModule::processBlock (double* const* audio, int numChannels, int numSamples, bool hostBypassed) noexcept
+{
+    // More channels than prepared (or an engine never prepared) is outside the contract; such a
+    // block is left as it came rather than written past the rings.
+    if (numChannels < 1 || numChannels > channels)
+        return;
+
+    const int deciding = numChannels - 1;
+    for (int done = 0; done < numSamples;)
+    {
+        const int span = std::min (numSamples - done, pushesUntilFrame (deciding));
+        for (int ch = 0; ch < numChannels; ++ch)
+            pushSpan (audio[ch] + done, span, ch);
+        if (inputRing.getNumAvailable (deciding) >= frameLength)
+            hostBypassed ? processFrameBypassed() : processFrame();
+
+        // Hosts change settings between process calls, so one read per span gives what a read
+        // per sample gives; a change from another thread lands at the next span.
+        const Route how = route (hostBypassed);
+        const double mix = shared.settings.mix.load (std::memory_order_relaxed);
+        for (int ch = 0; ch < numChannels; ++ch)
+            popSpan (audio[ch] + done, span, ch, how, mix);
+        done += span;
+    }
 }
 
 //==============================================================================

@@ -46,6 +46,7 @@ public:
     void processFrameBypassed() noexcept override;
     void reset() noexcept override;
     void refreshDisplay() noexcept override;
+    void processBlock (double* const* audio, int numChannels, int numSamples, bool hostBypassed) noexcept override;
 
     // Sizes as configured; for the processor's latency and for tests. [audio thread]
     int getFrameLength() const noexcept { return frameLength; }
@@ -53,6 +54,18 @@ public:
     int getHop() const noexcept { return hop; }
 
 private:
+    // What a pop returns, by the settings that decide it.
+    enum class Route
+    {
+        dry,
+        delta,
+        mix
+    };
+
+    Route route (bool hostBypassed) const noexcept;
+    int pushesUntilFrame (int channel) const noexcept;
+    void pushSpan (const double* input, int count, int channel) noexcept;
+    void popSpan (double* output, int count, int channel, Route route, double mix) noexcept;
     void reserveFor (double sampleRate, int numChannels);
     void configure (double sampleRate, int blockSize, int numChannels, int oversampling, int resolution);
     void setBandValue (int band, double value, std::atomic<double> BandSettings::*field) noexcept;

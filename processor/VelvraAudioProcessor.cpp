@@ -5,6 +5,8 @@
 
 #include "VelvraModule.h"
 
+#include <algorithm>
+
 namespace velvra
 {
 
@@ -83,6 +85,7 @@ void VelvraAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlock
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
     channelCount.store (channels, std::memory_order_relaxed);
+    samples.assign (2 * (size_t) juce::jmax (1, blockSize), 0.0);
     setLatencySamples (latencyForSampleRate (sampleRate));
 
     if (ownedEngine != nullptr)
@@ -242,39 +245,19 @@ void VelvraAudioProcessor::drive (juce::AudioBuffer<float>& buffer) noexcept
     if (channels != getNumChannels() || channels < 1 || channels > 2 || buffer.getNumChannels() < channels)
         return;
 
-    DspModule& e = *current;
-    const auto frame = [&e] { hostBypassed ? e.processFrameBypassed() : e.processFrame(); };
-
     // A block longer than the prepared maximum is driven in pieces the engine was sized for.
     const int piece = juce::jmax (1, blockSize);
+    double* lanes[2] = { samples.data(), samples.data() + piece };
     const int total = buffer.getNumSamples();
     for (int start = 0; start < total; start += piece)
     {
         const int n = juce::jmin (piece, total - start);
-        float* left = buffer.getWritePointer (0, start);
-
-        if (channels == 1)
-        {
-            for (int i = 0; i < n; ++i)
-                if (e.pushSample ((double) left[i], 0))
-                    frame();
-            for (int i = 0; i < n; ++i)
-                left[i] = (float) e.popSample (0, hostBypassed);
-            continue;
-        }
-
-        float* right = buffer.getWritePointer (1, start);
-        for (int i = 0; i < n; ++i)
-        {
-            e.pushSample ((double) left[i], 0);
-            if (e.pushSample ((double) right[i], 1))
-                frame();
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            left[i] = (float) e.popSample (0, hostBypassed);
-            right[i] = (float) e.popSample (1, hostBypassed);
-        }
+        for (int ch = 0; ch < channels; ++ch)
+            std::copy_n (buffer.getReadPointer (ch, start), n, lanes[ch]);
+        current->processBlock (lanes, channels, n, hostBypassed);
+        for (int ch = 0; ch < channels; ++ch)
+            std::transform (lanes[ch], lanes[ch] + n, buffer.getWritePointer (ch, start),
+                            [] (double x) { return (float) x; });
     }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace velvra
 {
@@ -110,6 +111,8 @@ private:
     double sampleRate = 0.0;
     int blockSize = 0;
     std::atomic<int> channelCount { 0 };
+    // Written by prepareToPlay: room for one piece of each channel, in the engine's precision.
+    std::vector<double> samples;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelvraAudioProcessor)
 };

@@ -123,3 +123,26 @@ TEST (RingBuffer, DelayLineReturnsZerosThenInputInOrder)
         EXPECT_EQ (out, i < delay ? 0.0 : double (i + 1 - delay)) << "at " << i;
     }
 }
+
+TEST (RingBuffer, RunsReachTheEndOfTheChannelsStorage)
+{
+    RingBuffer r;
+    r.setSize (8, 2);
+    r.moveWritePosition (5, 1);
+    EXPECT_EQ (r.getWriteRun (1), 3);
+    EXPECT_EQ (r.getWriteRun (0), 8);
+
+    // Three written through the pointer and two more with write: the last two wrap to the start.
+    double* run = r.getWritePointer (1);
+    run[0] = 1.0, run[1] = 2.0, run[2] = 3.0;
+    r.moveWritePosition (3, 1);
+    r.write (4.0, 1);
+    EXPECT_EQ (r.getWritePosition (1), 1);
+
+    r.moveReadPosition (5, 1);
+    EXPECT_EQ (r.getReadRun (1), 3);
+    EXPECT_EQ (r.getReadPointer (1)[2], 3.0);
+    r.moveReadPosition (3, 1);
+    EXPECT_EQ (r.getReadPointer (1)[0], 4.0);
+    EXPECT_EQ (r.getReadPointer (0)[0], 0.0) << "the other channel keeps its own storage";
+}

@@ -62,7 +62,7 @@ TEST (Concurrency, SettersAndDisplayRunBesideTheAudioLoop)
         // The audio thread is a setter too: hosts apply automation inside the process call.
         engine.setBandFrequency (block % 5, 500.0 + 20.0 * block);
         engine.setSharpness ((block % 10) / 10.0);
-        processBlock (engine, audio, 0, 256, block % 17 == 0);
+        processBlock (engine, audio, 0, 256, block % 17 == 0, bothDrives[block % 2]);
         for (auto& channel : audio)
             for (auto& x : channel)
                 ASSERT_TRUE (std::isfinite (x));

@@ -3,6 +3,7 @@
 
 #include "VelvraModule.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -13,12 +14,36 @@ namespace velvra::test
 // Channel-major audio: signal[ch][i].
 using Signal = std::vector<std::vector<double>>;
 
+// How a test drives the engine: sample by sample, as the per-sample calls allow, or through
+// the block call that the processor uses.
+enum class Drive
+{
+    perSample,
+    block
+};
+
+constexpr Drive bothDrives[] = { Drive::perSample, Drive::block };
+
+inline const char* nameOf (Drive drive)
+{
+    return drive == Drive::block ? "block call" : "per-sample calls";
+}
+
 // One block in place: beginBlock, every sample pushed (channel 0 then 1; the last channel's push
-// decides whether a frame runs), then the same number popped.
-inline void processBlock (DspModule& engine, Signal& audio, int start, int count, bool hostBypassed = false)
+// decides whether a frame runs), then the same number popped; or beginBlock and the block call.
+inline void processBlock (DspModule& engine, Signal& audio, int start, int count, bool hostBypassed = false,
+                          Drive drive = Drive::perSample)
 {
     const int channels = (int) audio.size();
     engine.beginBlock();
+    if (drive == Drive::block)
+    {
+        std::array<double*, 8> lanes {};
+        for (int ch = 0; ch < channels; ++ch)
+            lanes[(size_t) ch] = audio[(size_t) ch].data() + start;
+        engine.processBlock (lanes.data(), channels, count, hostBypassed);
+        return;
+    }
     for (int i = start; i < start + count; ++i)
     {
         bool due = false;
@@ -37,11 +62,12 @@ inline void processBlock (DspModule& engine, Signal& audio, int start, int count
             audio[(size_t) ch][(size_t) i] = engine.popSample (ch, hostBypassed);
 }
 
-inline Signal process (DspModule& engine, Signal audio, int blockSize, bool hostBypassed = false)
+inline Signal process (DspModule& engine, Signal audio, int blockSize, bool hostBypassed = false,
+                       Drive drive = Drive::perSample)
 {
     const int length = (int) audio[0].size();
     for (int start = 0; start < length; start += blockSize)
-        processBlock (engine, audio, start, std::min (blockSize, length - start), hostBypassed);
+        processBlock (engine, audio, start, std::min (blockSize, length - start), hostBypassed, drive);
     return audio;
 }
 

@@ -38,6 +38,7 @@ TEST_P (ImpulseDelay, ComesOutExactlyOneFrameLaterAndNowhereElse)
     const int frameLength = expectedFrameLength (fs);
     constexpr int impulseAt = 1000;
 
+    for (const Drive drive : bothDrives)
     for (const auto& routing : dryRoutings)
     {
         VelvraModule engine (defaultEngineConstants);
@@ -51,13 +52,13 @@ TEST_P (ImpulseDelay, ComesOutExactlyOneFrameLaterAndNowhereElse)
         Signal in = silence (2, impulseAt + frameLength + 3000);
         in[0][impulseAt] = 1.0;
         in[1][impulseAt] = -0.5;
-        const Signal out = process (engine, in, 512, routing.hostBypassed);
+        const Signal out = process (engine, in, 512, routing.hostBypassed, drive);
 
         for (size_t i = 0; i < out[0].size(); ++i)
         {
             const bool atDelay = (int) i == impulseAt + frameLength;
-            ASSERT_EQ (out[0][i], atDelay ? 1.0 : 0.0) << routing.name << " at " << i;
-            ASSERT_EQ (out[1][i], atDelay ? -0.5 : 0.0) << routing.name << " at " << i;
+            ASSERT_EQ (out[0][i], atDelay ? 1.0 : 0.0) << routing.name << ", " << nameOf (drive) << " at " << i;
+            ASSERT_EQ (out[1][i], atDelay ? -0.5 : 0.0) << routing.name << ", " << nameOf (drive) << " at " << i;
         }
     }
 }

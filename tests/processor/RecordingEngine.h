@@ -27,6 +27,7 @@ struct EngineLog
 {
     int constructed = 0;
     std::vector<EngineCall> calls;
+    std::vector<int> blockCalls; // the sample count of every block call, outside the call list
     std::function<bool (int channel)> frameDue = [] (int) { return false; };
     std::function<void()> onPrepare; // runs inside every prepare, to act while the engine is created
     double output = 0.25;
@@ -90,6 +91,12 @@ public:
     void processFrameBypassed() noexcept override { record ("processFrameBypassed"); }
     void reset() noexcept override { record ("reset"); }
     void refreshDisplay() noexcept override {}
+    // Noted apart, then run through the per-sample calls, which the call list records.
+    void processBlock (double* const* audio, int numChannels, int numSamples, bool hostBypassed) noexcept override
+    {
+        log.blockCalls.push_back (numSamples);
+        DspModule::processBlock (audio, numChannels, numSamples, hostBypassed);
+    }
 
     // A factory for VelvraAudioProcessor that builds recording engines writing to the log.
     static auto factory (EngineLog& log)

@@ -55,6 +55,7 @@ protected:
             juce::FloatVectorOperations::fill (buffer.getWritePointer (c), (float) c + 1.0f, samples);
         juce::MidiBuffer midi;
         log.calls.clear();
+        log.blockCalls.clear();
         if (hostBypassed)
             processor.processBlockBypassed (buffer, midi);
         else
@@ -325,6 +326,7 @@ TEST_F (ProcessorWithRecordingEngine, LongerBlockThanPreparedIsDrivenInPieces)
     processor.prepareToPlay (48000.0, 4);
     runBlock (2, 10);
     // Pieces of 4, 4 and 2 samples: each pushes its samples before popping them.
+    EXPECT_EQ (log.blockCalls, (std::vector<int> { 4, 4, 2 }));
     EXPECT_EQ (count ("pushSample"), 20);
     EXPECT_EQ (count ("popSample"), 20);
     EXPECT_EQ (log.calls[1 + 8].name, "popSample");

@@ -87,7 +87,7 @@ TEST (NoAllocation, AudioThreadOperationsAndSettersNeverAllocate)
         // Every oversampling × resolution change: a reconfigure on the audio thread.
         engine.setOversampling ((block / 10) % 3);
         engine.setResolution ((block / 30) % 3);
-        processBlock (engine, audio, 0, 512, block % 11 == 0);
+        processBlock (engine, audio, 0, 512, block % 11 == 0, bothDrives[block % 2]);
         engine.refreshDisplay();
         (void) engine.getBinFrequency (10);
     }
