@@ -1,6 +1,7 @@
 // Real-time load of the engine: for every sample rate × oversampling × resolution choice, the CPU
-// time per second of stereo audio (as % of one core) and the worst 256-sample block (as % of its
-// duration), plus a split of one frame's work into its stages at the default and heaviest settings.
+// time per second of stereo audio (as % of one core), the worst 256-sample block (as % of its
+// duration) and the cost outside the frames per channel-sample, plus a split of one frame's work
+// into its stages at the default and heaviest settings.
 #include "BinFilter.h"
 #include "DspMatrix.h"
 #include "Fft.h"
@@ -53,46 +54,105 @@ namespace
         double averagePercent;
         double worstBlockPercent;
         double percentile99BlockPercent; // on a shared machine the worst block is often a preemption
+        double framesPercent;
+        // Per channel-sample, the median over the warm blocks (robust against preemptions).
+        double outsideNanoseconds;          // through the block call
+        double perSampleOutsideNanoseconds; // through pushSample and popSample
     };
 
+    double median (std::vector<double> values)
+    {
+        std::nth_element (values.begin(), values.begin() + (long) values.size() / 2, values.end());
+        return values[values.size() / 2];
+    }
+
+    double secondsSince (Clock::time_point begin)
+    {
+        return std::chrono::duration<double> (Clock::now() - begin).count();
+    }
+
+    // The engine runs through its block call, as the processor drives it. A twin engine gets the
+    // same input through the per-sample calls with each of its frames timed alone: the frames do
+    // the same work in both, so what either engine spends in a block beyond the twin's frames of
+    // that block is its cost outside the frames.
     Load measure (double fs, int oversampling, int resolution)
     {
-        VelvraModule engine (defaultEngineConstants);
-        engine.setOversampling (oversampling);
-        engine.setResolution (resolution);
-        engine.prepare (fs, blockSize, 2);
+        VelvraModule engine (defaultEngineConstants), twin (defaultEngineConstants);
+        for (VelvraModule* e : { &engine, &twin })
+        {
+            e->setOversampling (oversampling);
+            e->setResolution (resolution);
+            e->prepare (fs, blockSize, 2);
+        }
 
         const int length = (int) (fs * secondsOfAudio);
         const auto left = testSignal (fs, length, 1), right = testSignal (fs, length, 2);
+        std::vector<double> lanes (2 * (size_t) blockSize);
+        double* const channels[2] = { lanes.data(), lanes.data() + blockSize };
         std::vector<float> outL ((size_t) blockSize), outR ((size_t) blockSize);
 
-        double total = 0.0;
-        std::vector<double> warmBlocks;
-        for (int start = 0; start + blockSize <= length; start += blockSize)
-        {
+        double total = 0.0, frames = 0.0;
+        double engineBlock = 0.0, twinBlock = 0.0, twinFrames = 0.0; // of the current block
+        std::vector<double> warmBlocks, engineOutside, twinOutside;
+        const auto runEngine = [&] (int start) {
+            // The processor's float to double conversion is its own cost, not the engine's.
+            std::copy_n (left.begin() + start, blockSize, channels[0]);
+            std::copy_n (right.begin() + start, blockSize, channels[1]);
             const auto begin = Clock::now();
             engine.beginBlock();
+            engine.processBlock (channels, 2, blockSize, false);
+            engineBlock = secondsSince (begin);
+        };
+        const auto runTwin = [&] (int start) {
+            twinFrames = 0.0;
+            const auto begin = Clock::now();
+            twin.beginBlock();
             for (int i = 0; i < blockSize; ++i)
             {
-                engine.pushSample (left[(size_t) (start + i)], 0);
-                if (engine.pushSample (right[(size_t) (start + i)], 1))
-                    engine.processFrame();
+                twin.pushSample (left[(size_t) (start + i)], 0);
+                if (twin.pushSample (right[(size_t) (start + i)], 1))
+                {
+                    const auto frameBegin = Clock::now();
+                    twin.processFrame();
+                    twinFrames += secondsSince (frameBegin);
+                }
             }
             for (int i = 0; i < blockSize; ++i)
             {
-                outL[(size_t) i] = (float) engine.popSample (0, false);
-                outR[(size_t) i] = (float) engine.popSample (1, false);
+                outL[(size_t) i] = (float) twin.popSample (0, false);
+                outR[(size_t) i] = (float) twin.popSample (1, false);
             }
-            const double seconds = std::chrono::duration<double> (Clock::now() - begin).count();
-            total += seconds;
+            twinBlock = secondsSince (begin);
+        };
+        for (int start = 0; start + blockSize <= length; start += blockSize)
+        {
+            // Each goes first every other block, so that neither always finds the caches as the
+            // other left them.
+            if ((start / blockSize) % 2 == 0)
+                runEngine (start), runTwin (start);
+            else
+                runTwin (start), runEngine (start);
+
+            total += engineBlock;
+            frames += twinFrames;
             if (start >= (int) fs) // after the first second, once caches and frames are warm
-                warmBlocks.push_back (seconds);
+            {
+                warmBlocks.push_back (engineBlock);
+                engineOutside.push_back (engineBlock - twinFrames);
+                twinOutside.push_back (twinBlock - twinFrames);
+            }
         }
         std::sort (warmBlocks.begin(), warmBlocks.end());
         const double blockSeconds = blockSize / fs;
         const double worst = warmBlocks.back();
         const double percentile99 = warmBlocks[warmBlocks.size() * 99 / 100];
-        return { 100.0 * total / secondsOfAudio, 100.0 * worst / blockSeconds, 100.0 * percentile99 / blockSeconds };
+        const double perChannelSample = 1.0e9 / (2.0 * blockSize);
+        return { 100.0 * total / secondsOfAudio,
+                 100.0 * worst / blockSeconds,
+                 100.0 * percentile99 / blockSeconds,
+                 100.0 * frames / secondsOfAudio,
+                 median (engineOutside) * perChannelSample,
+                 median (twinOutside) * perChannelSample };
     }
 
     template <typename Function>
@@ -187,15 +247,20 @@ int main()
     const char* resolutionNames[] = { "normal", "high", "ultra" };
 
     std::printf ("stereo, %d-sample blocks, pink noise + sines\n", blockSize);
-    std::printf ("%-9s %-11s %-11s %12s %16s %14s\n", "rate", "oversample", "resolution", "% of a core", "worst block %",
-                 "p99 block %");
+    std::printf ("outside ns: per channel-sample beyond the frames (median block), through the block call and,\n"
+                 "for comparison, through the per-sample calls; whole/frames: the block-driven engine over its frames\n");
+    std::printf ("%-9s %-11s %-11s %12s %16s %14s %10s %16s %13s %16s\n", "rate", "oversample", "resolution",
+                 "% of a core", "worst block %", "p99 block %", "frames %", "outside ns", "whole/frames",
+                 "per-sample ns");
     for (const double fs : { 44100.0, 48000.0, 96000.0 })
         for (int o = 0; o < 3; ++o)
             for (int r = 0; r < 3; ++r)
             {
                 const Load load = measure (fs, o, r);
-                std::printf ("%-9.0f %-11s %-11s %12.2f %16.1f %14.1f\n", fs, oversamplingNames[o], resolutionNames[r],
-                             load.averagePercent, load.worstBlockPercent, load.percentile99BlockPercent);
+                std::printf ("%-9.0f %-11s %-11s %12.2f %16.1f %14.1f %10.2f %16.1f %13.2f %16.1f\n", fs,
+                             oversamplingNames[o], resolutionNames[r], load.averagePercent, load.worstBlockPercent,
+                             load.percentile99BlockPercent, load.framesPercent, load.outsideNanoseconds,
+                             load.averagePercent / load.framesPercent, load.perSampleOutsideNanoseconds);
             }
 
     std::printf ("\none stereo frame, by stage\n");

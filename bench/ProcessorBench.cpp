@@ -1,12 +1,14 @@
 // The whole plug-in's processBlock next to the engine it drives, on the same engine and settings:
 // stereo, 48 kHz, 256-sample blocks, at the default and the heaviest settings. The difference is
-// the cost of the block drive (float/double conversion and one virtual call per sample and channel).
+// the cost of the block drive (the float/double conversion around the engine's block call).
 #include "VelvraAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -45,23 +47,12 @@ struct Setup
     juce::MidiBuffer midi;
 };
 
-// The engine driven directly, the way a host-less caller would, on double samples.
-void driveEngine (DspModule& engine, juce::AudioBuffer<float>& buffer)
+// The engine driven directly through its block call, on a double copy of the block made
+// beforehand, so that only the processor's conversion and piece loop are left out.
+void driveEngine (DspModule& engine, double* const* channels)
 {
     engine.beginBlock();
-    float* left = buffer.getWritePointer (0);
-    float* right = buffer.getWritePointer (1);
-    for (int i = 0; i < blockSize; ++i)
-    {
-        engine.pushSample (left[i], 0);
-        if (engine.pushSample (right[i], 1))
-            engine.processFrame();
-    }
-    for (int i = 0; i < blockSize; ++i)
-    {
-        left[i] = (float) engine.popSample (0, false);
-        right[i] = (float) engine.popSample (1, false);
-    }
+    engine.processBlock (channels, 2, blockSize, false);
 }
 
 // One block lasts 256 / 48000 s = 5333 us of audio; the time per iteration against that is the load.
@@ -75,11 +66,14 @@ void engineAlone (benchmark::State& state)
     Setup setup (state.range (0) != 0);
     auto& engine = *setup.processor.getEngine();
     juce::ScopedNoDenormals noDenormals; // as the plug-in does, so only the block drive differs
+    std::vector<double> lanes (2 * (size_t) blockSize);
+    double* const channels[2] = { lanes.data(), lanes.data() + blockSize };
     for (auto _ : state)
     {
-        setup.refill();
-        driveEngine (engine, setup.buffer);
-        benchmark::DoNotOptimize (setup.buffer.getReadPointer (0));
+        for (int c = 0; c < 2; ++c)
+            std::copy_n (setup.input.getReadPointer (c), blockSize, channels[c]);
+        driveEngine (engine, channels);
+        benchmark::DoNotOptimize (lanes.data());
     }
     setLabel (state);
 }

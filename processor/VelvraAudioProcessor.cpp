@@ -85,7 +85,7 @@ void VelvraAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlock
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
     channelCount.store (channels, std::memory_order_relaxed);
-    samples.assign (2 * (size_t) juce::jmax (1, blockSize), 0.0);
+    pieceSamples.assign (2 * (size_t) juce::jmax (1, blockSize), 0.0);
     setLatencySamples (latencyForSampleRate (sampleRate));
 
     if (ownedEngine != nullptr)
@@ -247,7 +247,7 @@ void VelvraAudioProcessor::drive (juce::AudioBuffer<float>& buffer) noexcept
 
     // A block longer than the prepared maximum is driven in pieces the engine was sized for.
     const int piece = juce::jmax (1, blockSize);
-    double* lanes[2] = { samples.data(), samples.data() + piece };
+    double* lanes[2] = { pieceSamples.data(), pieceSamples.data() + piece };
     const int total = buffer.getNumSamples();
     for (int start = 0; start < total; start += piece)
     {

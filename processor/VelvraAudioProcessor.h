@@ -112,7 +112,7 @@ private:
     int blockSize = 0;
     std::atomic<int> channelCount { 0 };
     // Written by prepareToPlay: room for one piece of each channel, in the engine's precision.
-    std::vector<double> samples;
+    std::vector<double> pieceSamples;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelvraAudioProcessor)
 };
