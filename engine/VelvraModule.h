@@ -65,7 +65,7 @@ private:
     Route route (bool hostBypassed) const noexcept;
     int pushesUntilFrame (int channel) const noexcept;
     void pushSpan (const double* input, int count, int channel) noexcept;
-    void popSpan (double* output, int count, int channel, Route route, double mix) noexcept;
+    void popSpan (double* output, int count, int channel, Route how, double mix) noexcept;
     void reserveFor (double sampleRate, int numChannels);
     void configure (double sampleRate, int blockSize, int numChannels, int oversampling, int resolution);
     void setBandValue (int band, double value, std::atomic<double> BandSettings::*field) noexcept;
