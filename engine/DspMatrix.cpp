@@ -1,6 +1,7 @@
 // DspMatrix sizing and the whole-matrix arithmetic of a frame.
 #include "DspMatrix.h"
 
+#include "BinMath.h"
 #include "VectorMath.h"
 
 #include <algorithm>
@@ -80,13 +81,6 @@ void DspMatrix::floorAt (double f) noexcept
 
 namespace
 {
-    VELVRA_VECTOR_CLONES void raiseAll (double* x, std::size_t n, double p) noexcept
-    {
-#pragma omp simd
-        for (std::size_t i = 0; i < n; ++i)
-            x[i] = pow (x[i], p);
-    }
-
     VELVRA_VECTOR_CLONES void magnitudesOf (const double* interleaved, double* out, int count) noexcept
     {
         for (int k = 0; k < count; ++k)
@@ -99,7 +93,7 @@ namespace
 
 void DspMatrix::raiseToPower (double p) noexcept
 {
-    raiseAll (data.data(), data.size(), p);
+    raiseToPowerOf (data.data(), data.size(), p);
 }
 
 void DspMatrix::averageRowsInto (DspMatrix& target) const noexcept
