@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <limits>
 
+// The kernels are small and called once per pair; a call would pass the batches through memory
+// on 32-bit x86.
+#define VELVRA_KERNEL_INLINE [[gnu::always_inline]] inline
+
 namespace velvra::sse2
 {
 
@@ -25,15 +29,15 @@ namespace
     using Bits = xsimd::batch<std::uint64_t, Arch>;
     using Mask = xsimd::batch_bool<double, Arch>;
 
-    Bits bitsOf (Doubles x) noexcept { return xsimd::bitwise_cast<Bits> (x); }
-    Doubles doublesOf (Bits x) noexcept { return xsimd::bitwise_cast<Doubles> (x); }
+    VELVRA_KERNEL_INLINE Bits bitsOf (Doubles x) noexcept { return xsimd::bitwise_cast<Bits> (x); }
+    VELVRA_KERNEL_INLINE Doubles doublesOf (Bits x) noexcept { return xsimd::bitwise_cast<Doubles> (x); }
 
     // Adding 1.5 · 2^52 rounds to the nearest integer (ties to even) and leaves that integer, as
     // two's complement, in the low bits of the sum.
     constexpr double roundingShift = 0x1.8p52;
 
     // 2^n for an integral n in [-1022, 1023].
-    Doubles powerOfTwo (Doubles n) noexcept
+    VELVRA_KERNEL_INLINE Doubles powerOfTwo (Doubles n) noexcept
     {
         return doublesOf ((bitsOf (n + Doubles (roundingShift)) + Bits (1023)) << 52);
     }
@@ -47,7 +51,7 @@ namespace
         Doubles k, f;
     };
 
-    Reduced splitExponent (Doubles x) noexcept
+    VELVRA_KERNEL_INLINE Reduced splitExponent (Doubles x) noexcept
     {
         // Moves the mantissa's split point from 2 to √2 before the exponent is read off.
         const Bits shifted = bitsOf (x) + Bits (0x00095f6200000000ull);
@@ -63,7 +67,7 @@ namespace
         Doubles tail, hfsq;
     };
 
-    LogParts logOfOnePlus (Doubles f) noexcept
+    VELVRA_KERNEL_INLINE LogParts logOfOnePlus (Doubles f) noexcept
     {
         const Doubles s = f / (Doubles (2.0) + f);
         const Doubles z = s * s, w = z * z;
@@ -73,13 +77,13 @@ namespace
         return { s * (hfsq + t1 + t2), hfsq };
     }
 
-    Mask isPositiveNormal (Doubles x) noexcept
+    VELVRA_KERNEL_INLINE Mask isPositiveNormal (Doubles x) noexcept
     {
         return x >= Doubles (std::numeric_limits<double>::min()) && x <= Doubles (std::numeric_limits<double>::max());
     }
 
     // exp (x) = y · 2^k with y in [0.7, 1.42], for |x| ≤ 708.
-    Doubles expMantissa (Doubles x, Doubles& k) noexcept
+    VELVRA_KERNEL_INLINE Doubles expMantissa (Doubles x, Doubles& k) noexcept
     {
         k = (x * Doubles (1.44269504088896338700e+00) + Doubles (roundingShift)) - Doubles (roundingShift);
         const Doubles hi = x - k * Doubles (ln2Hi);
@@ -90,69 +94,57 @@ namespace
         return Doubles (1.0) - ((lo - (r * c) / (Doubles (2.0) - c)) - hi);
     }
 
-    // Lanes whose fast path does not hold get the ordinary function.
+    // Stores a pair's results; lanes whose fast path does not hold get the ordinary function.
+    // x may equal out.
     template <typename Scalar>
-    void patchLanes (Mask fast, const double* x, double* out, int lanes, Scalar scalar) noexcept
+    void storePair (Doubles result, Mask fast, const double* x, double* out, int lanes, Scalar scalar) noexcept
     {
-        if (xsimd::all (fast))
+        if (lanes == 2 && xsimd::all (fast))
+        {
+            result.store_unaligned (out);
             return;
-        alignas (16) double flags[2];
+        }
+        alignas (16) double values[2], flags[2];
+        result.store_aligned (values);
         xsimd::bitwise_cast (fast).store_aligned (flags);
         for (int i = 0; i < lanes; ++i)
-            if (std::bit_cast<std::uint64_t> (flags[i]) == 0)
-                out[i] = scalar (x[i]);
+            out[i] = std::bit_cast<std::uint64_t> (flags[i]) != 0 ? values[i] : scalar (x[i]);
     }
 
-    // Runs kernel (x, out, lanes) over pairs; an odd last value is computed in a pair of its own
-    // so that every value's result is the same wherever it stands.
+    // Runs kernel over pairs; an odd last value is computed in a pair of its own so that every
+    // value's result is the same wherever it stands.
     template <typename Kernel>
-    void forEachPair (const double* x, double* out, std::size_t count, Kernel kernel) noexcept
+    void forEachPair (const double* x, std::size_t count, Kernel kernel) noexcept
     {
         std::size_t i = 0;
         for (; i + 2 <= count; i += 2)
-            kernel (x + i, out + i, 2);
+            kernel (Doubles::load_unaligned (x + i), i, 2);
         if (i < count)
-        {
-            const double in[2] = { x[i], x[i] };
-            double result[2];
-            kernel (in, result, 1);
-            out[i] = result[0];
-        }
+            kernel (Doubles (x[i]), i, 1);
     }
 
-    void logPair (const double* x, double* out, int lanes) noexcept
+    VELVRA_KERNEL_INLINE Doubles logKernel (Doubles v, Mask& fast) noexcept
     {
-        const Doubles v = Doubles::load_unaligned (x);
         const auto [k, f] = splitExponent (v);
         const auto [tail, hfsq] = logOfOnePlus (f);
-        const Doubles result = tail + k * Doubles (ln2Lo) - hfsq + f + k * Doubles (ln2Hi);
-        alignas (16) double lanesOut[2];
-        result.store_aligned (lanesOut);
-        patchLanes (isPositiveNormal (v), x, lanesOut, lanes, [] (double a) { return std::log (a); });
-        for (int i = 0; i < lanes; ++i)
-            out[i] = lanesOut[i];
+        fast = isPositiveNormal (v);
+        return tail + k * Doubles (ln2Lo) - hfsq + f + k * Doubles (ln2Hi);
     }
 
-    void expPair (const double* x, double* out, int lanes) noexcept
+    VELVRA_KERNEL_INLINE Doubles expKernel (Doubles v, Mask& fast) noexcept
     {
-        const Doubles v = Doubles::load_unaligned (x);
         Doubles k;
         const Doubles y = expMantissa (v, k);
-        const Doubles result = y * powerOfTwo (k);
-        alignas (16) double lanesOut[2];
-        result.store_aligned (lanesOut);
-        patchLanes (xsimd::abs (v) <= Doubles (708.0), x, lanesOut, lanes, [] (double a) { return std::exp (a); });
-        for (int i = 0; i < lanes; ++i)
-            out[i] = lanesOut[i];
+        fast = xsimd::abs (v) <= Doubles (708.0);
+        return y * powerOfTwo (k);
     }
 
     // Beyond 2^20 · π/2 the three-part reduction constant is no longer exact when multiplied by
     // the quadrant count.
     constexpr double largestFastAngle = 1647099.0;
 
-    void sinCosPair (const double* x, double* sines, double* cosines, int lanes) noexcept
+    void sinCosPair (Doubles v, const double* x, double* sines, double* cosines, int lanes) noexcept
     {
-        const Doubles v = Doubles::load_unaligned (x);
         const Doubles shifted = v * Doubles (6.36619772367581382433e-01) + Doubles (roundingShift);
         const Bits quadrant = bitsOf (shifted);
         const Doubles n = shifted - Doubles (roundingShift);
@@ -183,17 +175,10 @@ namespace
         const Doubles sine = doublesOf (bitsOf (xsimd::select (odd, cosR, sinR)) ^ sinSign);
         const Doubles cosine = doublesOf (bitsOf (xsimd::select (odd, sinR, cosR)) ^ cosSign);
 
-        alignas (16) double s[2], c[2];
-        sine.store_aligned (s);
-        cosine.store_aligned (c);
         const Mask fast = xsimd::abs (v) <= Doubles (largestFastAngle);
-        patchLanes (fast, x, s, lanes, [] (double a) { return std::sin (a); });
-        patchLanes (fast, x, c, lanes, [] (double a) { return std::cos (a); });
-        for (int i = 0; i < lanes; ++i)
-        {
-            sines[i] = s[i];
-            cosines[i] = c[i];
-        }
+        // Cosines first: sines may overwrite x.
+        storePair (cosine, fast, x, cosines, lanes, [] (double a) { return std::cos (a); });
+        storePair (sine, fast, x, sines, lanes, [] (double a) { return std::sin (a); });
     }
 
     // pow (x, p) = 2^(k·p) · e^(p · log (1 + f)). k · p is split exactly into an integer and a
@@ -211,9 +196,8 @@ namespace
         return { p, high, p - high, p > 0.0 && std::fmod (p, 2.0) != 1.0 };
     }
 
-    void powPair (const Exponent& e, const double* x, double* out, int lanes) noexcept
+    VELVRA_KERNEL_INLINE Doubles powKernel (const Exponent& e, Doubles v, Mask& fast) noexcept
     {
-        const Doubles v = Doubles::load_unaligned (x);
         const auto [k, f] = splitExponent (v);
         const auto [tail, hfsq] = logOfOnePlus (f);
         const Doubles logMantissa = tail - hfsq + f;
@@ -224,46 +208,37 @@ namespace
         Doubles k2;
         const Doubles y = expMantissa (t, k2);
         const Doubles scale = n + k2;
-        Mask fast = isPositiveNormal (v) && xsimd::abs (scale) <= Doubles (1020.0) && xsimd::abs (t) <= Doubles (708.0);
-        Doubles result = y * powerOfTwo (xsimd::select (fast, scale, Doubles (0.0)));
-        if (e.zeroGivesZero)
-        {
-            const Mask zero = v == Doubles (0.0);
-            result = xsimd::select (zero, Doubles (0.0), result);
-            fast = fast || zero;
-        }
-        alignas (16) double lanesOut[2];
-        result.store_aligned (lanesOut);
-        const double p = e.p;
-        patchLanes (fast, x, lanesOut, lanes, [p] (double a) { return std::pow (a, p); });
-        for (int i = 0; i < lanes; ++i)
-            out[i] = lanesOut[i];
+        fast = isPositiveNormal (v) && xsimd::abs (scale) <= Doubles (1020.0) && xsimd::abs (t) <= Doubles (708.0);
+        const Doubles result = y * powerOfTwo (xsimd::select (fast, scale, Doubles (0.0)));
+        if (! e.zeroGivesZero)
+            return result;
+        const Mask zero = v == Doubles (0.0);
+        fast = fast || zero;
+        return xsimd::select (zero, Doubles (0.0), result);
     }
 }
 
 void logOf (const double* x, double* out, std::size_t count) noexcept
 {
-    forEachPair (x, out, count, logPair);
+    forEachPair (x, count, [=] (Doubles v, std::size_t i, int lanes) {
+        Mask fast;
+        const Doubles result = logKernel (v, fast);
+        storePair (result, fast, x + i, out + i, lanes, [] (double a) { return std::log (a); });
+    });
 }
 
 void expOf (const double* x, double* out, std::size_t count) noexcept
 {
-    forEachPair (x, out, count, expPair);
+    forEachPair (x, count, [=] (Doubles v, std::size_t i, int lanes) {
+        Mask fast;
+        const Doubles result = expKernel (v, fast);
+        storePair (result, fast, x + i, out + i, lanes, [] (double a) { return std::exp (a); });
+    });
 }
 
 void sinCosOf (const double* x, double* sines, double* cosines, std::size_t count) noexcept
 {
-    std::size_t i = 0;
-    for (; i + 2 <= count; i += 2)
-        sinCosPair (x + i, sines + i, cosines + i, 2);
-    if (i < count)
-    {
-        const double in[2] = { x[i], x[i] };
-        double s[2], c[2];
-        sinCosPair (in, s, c, 1);
-        sines[i] = s[0];
-        cosines[i] = c[0];
-    }
+    forEachPair (x, count, [=] (Doubles v, std::size_t i, int lanes) { sinCosPair (v, x + i, sines + i, cosines + i, lanes); });
 }
 
 void raiseToPowerOf (double* x, std::size_t count, double p) noexcept
@@ -275,7 +250,11 @@ void raiseToPowerOf (double* x, std::size_t count, double p) noexcept
         return;
     }
     const Exponent e = splitExponentOf (p);
-    forEachPair (x, x, count, [&e] (const double* in, double* out, int lanes) { powPair (e, in, out, lanes); });
+    forEachPair (x, count, [=, &e] (Doubles v, std::size_t i, int lanes) {
+        Mask fast;
+        const Doubles result = powKernel (e, v, fast);
+        storePair (result, fast, x + i, x + i, lanes, [p] (double a) { return std::pow (a, p); });
+    });
 }
 
 } // namespace velvra::sse2

@@ -120,9 +120,10 @@ TEST_P (BinMathTest, SinAndCosMatchLongDouble)
     auto sinCos = GetParam().sinCos;
     expectRowMatches (
         "sin", angleArguments,
-        [&] (const double* x, double* s, std::size_t n) {
+        [&] (const double* x, double* s, std::size_t n) { // in place, as the frame code calls it
             std::vector<double> c (n);
-            sinCos (x, s, c.data(), n);
+            std::copy_n (x, n, s);
+            sinCos (s, s, c.data(), n);
         },
         [] (long double x) { return std::sin (x); });
     expectRowMatches (
