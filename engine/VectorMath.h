@@ -2,7 +2,7 @@
 // `#pragma omp simd`, two doubles per call with SSE2. The per-bin log, exp, sin, cos and pow of
 // every frame are the engine's largest cost; the vector variants are accurate to a few ulp and
 // keep IEEE behaviour for NaN and infinities (no -ffast-math). Only 64-bit glibc ships libmvec;
-// elsewhere the loops call the ordinary functions.
+// elsewhere BinMath.cpp takes its SSE2 kernels or the ordinary functions.
 #pragma once
 
 #include <cmath>
