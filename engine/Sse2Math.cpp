@@ -71,8 +71,11 @@ namespace
     {
         const Doubles s = f / (Doubles (2.0) + f);
         const Doubles z = s * s, w = z * z;
-        const Doubles t1 = w * (Doubles (3.999999999940941908e-01) + w * (Doubles (2.222219843214978396e-01) + w * Doubles (1.531383769920937332e-01)));
-        const Doubles t2 = z * (Doubles (6.666666666666735130e-01) + w * (Doubles (2.857142874366239149e-01) + w * (Doubles (1.818357216161805012e-01) + w * Doubles (1.479819860511658591e-01))));
+        // The polynomials are evaluated in halves (Estrin) rather than by Horner's rule: the
+        // kernels are bound by the length of their dependency chains, not by arithmetic.
+        const Doubles w2 = w * w;
+        const Doubles t1 = w * ((Doubles (3.999999999940941908e-01) + w * Doubles (2.222219843214978396e-01)) + w2 * Doubles (1.531383769920937332e-01));
+        const Doubles t2 = z * ((Doubles (6.666666666666735130e-01) + w * Doubles (2.857142874366239149e-01)) + w2 * (Doubles (1.818357216161805012e-01) + w * Doubles (1.479819860511658591e-01)));
         const Doubles hfsq = Doubles (0.5) * f * f;
         return { s * (hfsq + t1 + t2), hfsq };
     }
@@ -82,6 +85,14 @@ namespace
         return x >= Doubles (std::numeric_limits<double>::min()) && x <= Doubles (std::numeric_limits<double>::max());
     }
 
+    // r − r² · P(r²) for the rational approximation of e^r on |r| ≤ ln2 / 2.
+    VELVRA_KERNEL_INLINE Doubles expRemez (Doubles r) noexcept
+    {
+        const Doubles t = r * r;
+        const Doubles t2 = t * t;
+        return r - t * ((Doubles (1.66666666666666019037e-01) + t * Doubles (-2.77777777770155933842e-03)) + t2 * (Doubles (6.61375632143793436117e-05) + t * Doubles (-1.65339022054652515390e-06)) + (t2 * t2) * Doubles (4.13813679705723846039e-08));
+    }
+
     // exp (x) = y · 2^k with y in [0.7, 1.42], for |x| ≤ 708.
     VELVRA_KERNEL_INLINE Doubles expMantissa (Doubles x, Doubles& k) noexcept
     {
@@ -89,9 +100,15 @@ namespace
         const Doubles hi = x - k * Doubles (ln2Hi);
         const Doubles lo = k * Doubles (ln2Lo);
         const Doubles r = hi - lo;
-        const Doubles t = r * r;
-        const Doubles c = r - t * (Doubles (1.66666666666666019037e-01) + t * (Doubles (-2.77777777770155933842e-03) + t * (Doubles (6.61375632143793436117e-05) + t * (Doubles (-1.65339022054652515390e-06) + t * Doubles (4.13813679705723846039e-08)))));
+        const Doubles c = expRemez (r);
         return Doubles (1.0) - ((lo - (r * c) / (Doubles (2.0) - c)) - hi);
+    }
+
+    // e^r for |r| ≤ ln2 / 2, already reduced.
+    VELVRA_KERNEL_INLINE Doubles expOfReduced (Doubles r) noexcept
+    {
+        const Doubles c = expRemez (r);
+        return Doubles (1.0) - ((r * c) / (c - Doubles (2.0)) - r);
     }
 
     // Stores a pair's results; lanes whose fast path does not hold get the ordinary function.
@@ -143,7 +160,7 @@ namespace
     // the quadrant count.
     constexpr double largestFastAngle = 1647099.0;
 
-    void sinCosPair (Doubles v, const double* x, double* sines, double* cosines, int lanes) noexcept
+    VELVRA_KERNEL_INLINE Mask sinCosKernel (Doubles v, Doubles& sine, Doubles& cosine) noexcept
     {
         const Doubles shifted = v * Doubles (6.36619772367581382433e-01) + Doubles (roundingShift);
         const Bits quadrant = bitsOf (shifted);
@@ -158,8 +175,9 @@ namespace
         const Doubles z = r * r, w = z * z;
         const Doubles sinTail = Doubles (8.33333333332248946124e-03) + z * (Doubles (-1.98412698298579493134e-04) + z * Doubles (2.75573137070700676789e-06))
                                 + z * w * (Doubles (-2.50507602534068634195e-08) + z * Doubles (1.58969099521155010221e-10));
-        // r + 0 would turn −0 into +0.
-        const Doubles sinR = xsimd::select (r == Doubles (0.0), r, r + z * r * (Doubles (-1.66666666666666324348e-01) + z * sinTail));
+        // The sign of r is or-ed back in, because r + 0 would turn −0 into +0 (elsewhere the
+        // result already has r's sign).
+        const Doubles sinR = (r + z * r * (Doubles (-1.66666666666666324348e-01) + z * sinTail)) | (r & Doubles (-0.0));
 
         const Doubles cosTail = z * (Doubles (4.16666666666666019037e-02) + z * (Doubles (-1.38888888888741095749e-03) + z * Doubles (2.48015872894767294178e-05)))
                                 + w * w * (Doubles (-2.75573143513906633035e-07) + z * (Doubles (2.08757232129817482790e-09) + z * Doubles (-1.13596475577881948265e-11)));
@@ -172,28 +190,28 @@ namespace
         const Mask odd = doublesOf ((quadrant & Bits (1)) | Bits (0x4330000000000000ull)) != Doubles (0x1p52);
         const Bits sinSign = (quadrant & Bits (2)) << 62;
         const Bits cosSign = ((quadrant + Bits (1)) & Bits (2)) << 62;
-        const Doubles sine = doublesOf (bitsOf (xsimd::select (odd, cosR, sinR)) ^ sinSign);
-        const Doubles cosine = doublesOf (bitsOf (xsimd::select (odd, sinR, cosR)) ^ cosSign);
-
-        const Mask fast = xsimd::abs (v) <= Doubles (largestFastAngle);
-        // Cosines first: sines may overwrite x.
-        storePair (cosine, fast, x, cosines, lanes, [] (double a) { return std::cos (a); });
-        storePair (sine, fast, x, sines, lanes, [] (double a) { return std::sin (a); });
+        const Bits swap = (bitsOf (sinR) ^ bitsOf (cosR)) & xsimd::bitwise_cast<Bits> (xsimd::bitwise_cast (odd));
+        sine = doublesOf (bitsOf (sinR) ^ swap ^ sinSign);
+        cosine = doublesOf (bitsOf (cosR) ^ swap ^ cosSign);
+        return xsimd::abs (v) <= Doubles (largestFastAngle);
     }
 
-    // pow (x, p) = 2^(k·p) · e^(p · log (1 + f)). k · p is split exactly into an integer and a
-    // fraction (p in two halves short enough that k times either is exact), so that the large
-    // part of the exponent costs no accuracy.
+    // pow (x, p) = 2^(k·p) · e^(p · log (1 + f)) = 2^n · e^r with n the nearest integer to the
+    // whole exponent in base 2. k · p is kept exact (p in two halves short enough that k times
+    // either is exact), so that the large part of the exponent costs no accuracy.
     struct Exponent
     {
-        double p, high, low;
+        double p, high, lowLn2, log2e;
         bool zeroGivesZero; // pow (±0, p) = +0
     };
+
+    // Beyond this |p| the split products need not be exact; such rows take the ordinary function.
+    constexpr double largestFastExponent = 1e6;
 
     Exponent splitExponentOf (double p) noexcept
     {
         const double high = std::bit_cast<double> (std::bit_cast<std::uint64_t> (p) & ~((std::uint64_t (1) << 27) - 1));
-        return { p, high, p - high, p > 0.0 && std::fmod (p, 2.0) != 1.0 };
+        return { p, high, (p - high) * 0.693147180559945309417, p * 1.44269504088896338700, p > 0.0 && std::fmod (p, 2.0) != 1.0 };
     }
 
     VELVRA_KERNEL_INLINE Doubles powKernel (const Exponent& e, Doubles v, Mask& fast) noexcept
@@ -203,18 +221,16 @@ namespace
         const Doubles logMantissa = tail - hfsq + f;
 
         const Doubles whole = k * Doubles (e.high);
-        const Doubles n = (whole + Doubles (roundingShift)) - Doubles (roundingShift);
-        const Doubles t = ((whole - n) + k * Doubles (e.low)) * Doubles (0.693147180559945309417) + Doubles (e.p) * logMantissa;
-        Doubles k2;
-        const Doubles y = expMantissa (t, k2);
-        const Doubles scale = n + k2;
-        fast = isPositiveNormal (v) && xsimd::abs (scale) <= Doubles (1020.0) && xsimd::abs (t) <= Doubles (708.0);
-        const Doubles result = y * powerOfTwo (xsimd::select (fast, scale, Doubles (0.0)));
+        const Doubles n = (whole + logMantissa * Doubles (e.log2e) + Doubles (roundingShift)) - Doubles (roundingShift);
+        const Doubles r = (whole - n) * Doubles (0.693147180559945309417) + (k * Doubles (e.lowLn2) + Doubles (e.p) * logMantissa);
+        fast = isPositiveNormal (v) && xsimd::abs (n) <= Doubles (1020.0);
+        // Slow lanes get a harmless scale of 2^0 (the and clears n).
+        const Doubles result = expOfReduced (r) * powerOfTwo (n & xsimd::bitwise_cast (fast));
         if (! e.zeroGivesZero)
             return result;
         const Mask zero = v == Doubles (0.0);
         fast = fast || zero;
-        return xsimd::select (zero, Doubles (0.0), result);
+        return xsimd::bitwise_andnot (xsimd::bitwise_cast (zero), result); // ~zero & result
     }
 }
 
@@ -238,12 +254,18 @@ void expOf (const double* x, double* out, std::size_t count) noexcept
 
 void sinCosOf (const double* x, double* sines, double* cosines, std::size_t count) noexcept
 {
-    forEachPair (x, count, [=] (Doubles v, std::size_t i, int lanes) { sinCosPair (v, x + i, sines + i, cosines + i, lanes); });
+    forEachPair (x, count, [=] (Doubles v, std::size_t i, int lanes) {
+        Doubles sine, cosine;
+        const Mask fast = sinCosKernel (v, sine, cosine);
+        // Cosines first: sines may overwrite x.
+        storePair (cosine, fast, x + i, cosines + i, lanes, [] (double a) { return std::cos (a); });
+        storePair (sine, fast, x + i, sines + i, lanes, [] (double a) { return std::sin (a); });
+    });
 }
 
 void raiseToPowerOf (double* x, std::size_t count, double p) noexcept
 {
-    if (! std::isfinite (p))
+    if (! (std::abs (p) <= largestFastExponent))
     {
         for (std::size_t i = 0; i < count; ++i)
             x[i] = std::pow (x[i], p);
