@@ -1,7 +1,8 @@
 // Two-lane SSE2 log, exp, sin/cos and pow for the 32-bit x86 build, where glibc has no vector
 // maths and its scalar functions run on the x87 unit. xsimd's own functions of these names were
-// measured at two to four times the cost that a frame can afford, so the kernels are the classic
-// fdlibm reductions and polynomials written on xsimd's SSE2 batches: each lane's fast path covers
+// measured at about twice these kernels' cost (sin/cos nearly three times, and its pow loses
+// IEEE results such as pow (0, -1) = inf), so the kernels are the classic fdlibm reductions and
+// polynomials written on xsimd's SSE2 batches: each lane's fast path covers
 // the arguments whose result is a normal number, and any other lane (zero, negative, subnormal,
 // NaN, infinity, huge) is handed to the ordinary function, so that IEEE rules hold exactly there.
 #include "BinMath.h"
@@ -71,8 +72,8 @@ namespace
     {
         const Doubles s = f / (Doubles (2.0) + f);
         const Doubles z = s * s, w = z * z;
-        // The polynomials are evaluated in halves (Estrin) rather than by Horner's rule: the
-        // kernels are bound by the length of their dependency chains, not by arithmetic.
+        // The polynomials are evaluated in halves (Estrin's scheme) rather than by Horner's rule,
+        // which shortens each pair's chain of dependent operations.
         const Doubles w2 = w * w;
         const Doubles t1 = w * ((Doubles (3.999999999940941908e-01) + w * Doubles (2.222219843214978396e-01)) + w2 * Doubles (1.531383769920937332e-01));
         const Doubles t2 = z * ((Doubles (6.666666666666735130e-01) + w * Doubles (2.857142874366239149e-01)) + w2 * (Doubles (1.818357216161805012e-01) + w * Doubles (1.479819860511658591e-01)));

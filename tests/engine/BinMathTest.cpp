@@ -1,7 +1,7 @@
 // The per-bin log, exp, sin/cos and pow of every build (and the SSE2 kernels on every x86 build)
 // against long-double references on typical, tiny, huge, zero, negative, NaN and infinite
 // arguments: a few ulp where the result is finite and non-zero, the IEEE result exactly elsewhere,
-// and a value's result the same whether it is computed alone or inside a row.
+// for every value both inside a row and alone.
 #include "BinMath.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ std::vector<Implementation> implementations()
 // Distance in representable doubles (the bit patterns of doubles of one sign are ordered).
 std::int64_t ulpsBetween (double a, double b)
 {
+    if (std::signbit (a) != std::signbit (b))
+        return std::numeric_limits<std::int64_t>::max();
     auto ordered = [] (double v) {
         const auto bits = std::bit_cast<std::int64_t> (v);
         return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
@@ -64,7 +67,12 @@ void expectClose (double result, long double reference, const std::string& what,
         EXPECT_LE (ulpsBetween (result, expected), ulps) << what << " gave " << result << ", expected " << expected;
 }
 
-std::string describe (const char* f, double x) { return std::string (f) + "(" + std::to_string (x) + ")"; }
+std::string describe (const std::string& f, double x)
+{
+    char text[40];
+    std::snprintf (text, sizeof (text), "(%.17g)", x);
+    return f + text;
+}
 
 // Runs a kernel over the whole table in one row (an odd count, so that the last value is a
 // lane of its own) and over each value alone, so that every lane and tail position is checked.
@@ -80,8 +88,8 @@ void expectRowMatches (const std::string& name, const std::vector<double>& args,
         double single = 0.0;
         row (&args[i], &single, 1);
         const long double expected = reference ((long double) args[i]);
-        expectClose (whole[i], expected, describe (name.c_str(), args[i]), ulps);
-        expectClose (single, expected, describe (name.c_str(), args[i]) + " alone", ulps);
+        expectClose (whole[i], expected, describe (name, args[i]), ulps);
+        expectClose (single, expected, describe (name, args[i]) + " alone", ulps);
     }
 }
 
@@ -135,14 +143,14 @@ TEST_P (BinMathTest, SinAndCosMatchLongDouble)
         [] (long double x) { return std::cos (x); });
 }
 
-// The product of p and the mantissa's logarithm is rounded once, so pow's error may grow with |p|.
+// pow rounds products that grow with |p|, so its error may grow by about one ulp per unit of |p|.
 std::int64_t powUlps (double p) { return allowedUlps + (std::isfinite (p) ? (std::int64_t) std::ceil (std::abs (p)) : 0); }
 
 TEST_P (BinMathTest, PowMatchesLongDouble)
 {
     for (const double p : powExponents)
         expectRowMatches (
-            "pow (x, " + std::to_string (p) + ") at x =", powBases,
+            describe ("pow with p = ", p) + " at x = ", powBases,
             [&] (const double* x, double* result, std::size_t n) {
                 std::copy_n (x, n, result);
                 GetParam().pow (result, n, p);
