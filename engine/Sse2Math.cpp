@@ -203,7 +203,6 @@ namespace
     struct Exponent
     {
         double p, high, lowLn2, log2e;
-        bool zeroGivesZero; // pow (±0, p) = +0
     };
 
     // Beyond this |p| the split products need not be exact; such rows take the ordinary function.
@@ -212,7 +211,7 @@ namespace
     Exponent splitExponentOf (double p) noexcept
     {
         const double high = std::bit_cast<double> (std::bit_cast<std::uint64_t> (p) & ~((std::uint64_t (1) << 27) - 1));
-        return { p, high, (p - high) * 0.693147180559945309417, p * 1.44269504088896338700, p > 0.0 && std::fmod (p, 2.0) != 1.0 };
+        return { p, high, (p - high) * 0.693147180559945309417, p * 1.44269504088896338700 };
     }
 
     VELVRA_KERNEL_INLINE Doubles powKernel (const Exponent& e, Doubles v, Mask& fast) noexcept
@@ -226,12 +225,7 @@ namespace
         const Doubles r = (whole - n) * Doubles (0.693147180559945309417) + (k * Doubles (e.lowLn2) + Doubles (e.p) * logMantissa);
         fast = isPositiveNormal (v) && xsimd::abs (n) <= Doubles (1020.0);
         // Slow lanes get a harmless scale of 2^0 (the and clears n).
-        const Doubles result = expOfReduced (r) * powerOfTwo (n & xsimd::bitwise_cast (fast));
-        if (! e.zeroGivesZero)
-            return result;
-        const Mask zero = v == Doubles (0.0);
-        fast = fast || zero;
-        return xsimd::bitwise_andnot (xsimd::bitwise_cast (zero), result); // ~zero & result
+        return expOfReduced (r) * powerOfTwo (n & xsimd::bitwise_cast (fast));
     }
 }
 
@@ -273,9 +267,18 @@ void raiseToPowerOf (double* x, std::size_t count, double p) noexcept
         return;
     }
     const Exponent e = splitExponentOf (p);
+    // Silence makes whole rows of zeros, which are kept off the ordinary function: pow (±0, p) is
+    // +0 for every p > 0 but the odd integers.
+    const bool zeroGivesZero = p > 0.0 && std::fmod (p, 2.0) != 1.0;
     forEachPair (x, count, [=, &e] (Doubles v, std::size_t i, int lanes) {
         Mask fast;
-        const Doubles result = powKernel (e, v, fast);
+        Doubles result = powKernel (e, v, fast);
+        if (zeroGivesZero && ! xsimd::all (fast))
+        {
+            const Mask zero = v == Doubles (0.0);
+            fast = fast || zero;
+            result = xsimd::bitwise_andnot (xsimd::bitwise_cast (zero), result); // ~zero & result
+        }
         storePair (result, fast, x + i, x + i, lanes, [p] (double a) { return std::pow (a, p); });
     });
 }
