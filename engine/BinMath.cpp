@@ -70,8 +70,9 @@ void sinCosOf (const double* x, double* sines, double* cosines, std::size_t coun
 {
     for (std::size_t i = 0; i < count; ++i)
     {
-        sines[i] = std::sin (x[i]);
-        cosines[i] = std::cos (x[i]);
+        const double angle = x[i];
+        sines[i] = std::sin (angle);
+        cosines[i] = std::cos (angle);
     }
 }
 

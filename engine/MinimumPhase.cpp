@@ -3,6 +3,7 @@
 
 #include "BinMath.h"
 #include "Fft.h"
+#include "VectorMath.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ namespace
     // Each bin's (log magnitude, phase) becomes e^re × (cos im, sin im). The bins are split into
     // separate real and imaginary runs of a small stack chunk, so that the vector maths can work
     // on contiguous values.
-    void toPolar (double* interleaved, int bins) noexcept
+    VELVRA_VECTOR_CLONES void toPolar (double* interleaved, int bins) noexcept
     {
         constexpr int chunk = 64;
         for (int start = 0; start < bins; start += chunk)
