@@ -104,6 +104,35 @@ bool ConfigStore::setProperty (const juce::String& name, const juce::var& value)
     return save();
 }
 
+juce::var ConfigStore::getPropertyOrDefault (const juce::String& name, const juce::var& defaultValue)
+{
+    // Without the file the store cannot know whether the key is missing there, so it reads the
+    // file first and writes nothing back while it has not read it.
+    if (getProperty (name).isVoid() && ! loaded && isLockWorthTrying())
+        loaded = load();
+
+    if (const auto value = getProperty (name); ! value.isVoid())
+        return value;
+
+    if (! loaded || ! isLockWorthTrying())
+        return defaultValue;
+
+    // The file's value when another instance stored one since this store read the file.
+    writeDefaultBack (name, defaultValue);
+    return getProperty (name);
+}
+
+void ConfigStore::writeDefaultBack (const juce::String& name, const juce::var& value)
+{
+    tree.setProperty (name, value, nullptr);
+    defaultKeys.add (name);
+
+    // Kept in memory when the save fails, and then no longer offered to the file: by the next
+    // save another instance may have stored a value this store never saw.
+    if (! save())
+        defaultKeys.clear();
+}
+
 void ConfigStore::restoreProperty (const juce::String& name, const juce::var& value)
 {
     if (value.isVoid())
@@ -114,10 +143,21 @@ void ConfigStore::restoreProperty (const juce::String& name, const juce::var& va
     changedKeys.removeString (name);
 }
 
-void ConfigStore::loadIfNotLoaded()
+bool ConfigStore::entered (const FileLock& lock)
 {
-    if (! loaded)
-        loaded = load();
+    if (lock.isLocked())
+        return true;
+
+    // Another process holds the lock for longer than a file takes to write; waiting again for
+    // every option read would freeze the caller (the message thread, a host's plug-in scan).
+    ++lockTimeouts;
+    nextReadAttempt = Clock::now() + std::chrono::milliseconds (lockTimeoutMs);
+    return false;
+}
+
+bool ConfigStore::isLockWorthTrying() const
+{
+    return Clock::now() >= nextReadAttempt;
 }
 
 juce::ValueTree ConfigStore::readFile() const
@@ -130,8 +170,17 @@ juce::ValueTree ConfigStore::readFile() const
 
 juce::ValueTree ConfigStore::withOwnChanges (juce::ValueTree base) const
 {
+    // A hand-edited or damaged file may name a key twice; JUCE's writer keeps the last value at
+    // the first place, so the store reads it as the writer would write it and a change it makes
+    // is the one written.
+    base = juce::ValueTree::fromXml (*base.createXml());
+
     for (const auto& key : changedKeys)
         base.setProperty (key, tree.getProperty (key), nullptr);
+
+    for (const auto& key : defaultKeys)
+        if (! base.hasProperty (key))
+            base.setProperty (key, tree.getProperty (key), nullptr);
 
     return base;
 }
@@ -140,7 +189,7 @@ bool ConfigStore::load()
 {
     const FileLock lock (getLockFile(), lockTimeoutMs);
 
-    if (! lock.isLocked())
+    if (! entered (lock))
         return false;
 
     if (auto fromFile = readFile(); fromFile.isValid())
@@ -153,7 +202,7 @@ bool ConfigStore::save()
 {
     const FileLock lock (getLockFile(), lockTimeoutMs);
 
-    if (! lock.isLocked())
+    if (! entered (lock))
         return false;
 
     // Another instance may have written since this one loaded: start from the file as it is
@@ -167,6 +216,8 @@ bool ConfigStore::save()
 
     tree = merged;
     changedKeys.clear();
+    defaultKeys.clear();
+    loaded = true;
     return true;
 }
 

@@ -5,12 +5,17 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <chrono>
+
 namespace velvra
 {
 
+class FileLock;
+
 /** Finds, locks, reads and writes the settings file. Each instance loads the file once when it is
-    constructed; every change is saved as read-merge-write under the lock, so instances keep each
-    other's options: only the keys this store changed since its last save replace the file's.
+    constructed (or, when the lock was not free then, at its next save or a later read); every
+    change is saved as read-merge-write under the lock, so instances keep each other's options:
+    only the keys this store set since its last save replace the file's.
     One store is used by one thread at a time (the processor's constructor, then the message
     thread). */
 class ConfigStore
@@ -34,17 +39,22 @@ public:
     // [message thread]
     bool setProperty (const juce::String& name, const juce::var& value);
 
+    /** The stored value; when the store has none, the default, which is written back where the
+        file lacks the key. A default written back is never a change of this store's own: it
+        does not replace a value that another instance stored in the meantime, and a write-back
+        that fails is not tried again at the next save. While the lock is out of reach (see
+        getLockTimeouts) the default is only returned. */
+    // [message thread]
+    juce::var getPropertyOrDefault (const juce::String& name, const juce::var& defaultValue);
+
     /** Puts a value back in memory without saving it and without marking it changed; for a
         caller that tells the user a change was not stored. */
     // [message thread]
     void restoreProperty (const juce::String& name, const juce::var& value);
 
-    /** When the constructor could not load the file (the lock was not free in time), tries
-        again. Called before a default is written back, so a store that never read the file does
-        not replace an option it never saw. */
-    // [message thread]
-    void loadIfNotLoaded();
-    bool isLoaded() const noexcept { return loaded; }
+    /** How often the lock was not entered in time. After each such wait the store does not wait
+        again for a read until one more timeout has passed; a save always tries. */
+    int getLockTimeouts() const noexcept { return lockTimeouts; }
 
     const juce::File& getConfigFile() const noexcept { return configFile; }
 
@@ -59,11 +69,16 @@ public:
     ConfigStore& operator= (const ConfigStore&) = delete;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     juce::File locateConfigFile();
     juce::File makeTemporaryConfigFile() const;
     juce::File getLockFile() const;
+    bool entered (const FileLock& lock);
+    bool isLockWorthTrying() const;
     bool load();
     bool save();
+    void writeDefaultBack (const juce::String& name, const juce::var& value);
     juce::ValueTree readFile() const;
     juce::ValueTree withOwnChanges (juce::ValueTree base) const;
 
@@ -72,8 +87,11 @@ private:
     bool inTemporaryFolder = false;
     juce::File configFile;
     juce::ValueTree tree;
-    juce::StringArray changedKeys;
+    juce::StringArray changedKeys;  // set deliberately: they replace the file's values
+    juce::StringArray defaultKeys;  // being written back: they only fill keys the file lacks
     bool loaded = false;
+    int lockTimeouts = 0;
+    Clock::time_point nextReadAttempt {};
 };
 
 } // namespace velvra

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 namespace velvra
 {
 namespace
@@ -20,6 +23,7 @@ class ConfigStoreTest : public ::testing::Test
 protected:
     juce::File sharedConfig() const { return roots.sharedSettings().getChildFile ("config.xml"); }
     juce::File userConfig() const { return roots.userSettings().getChildFile ("config.xml"); }
+    juce::File lockFile() const { return roots.sharedSettings().getChildFile (".config.xml.lock"); }
 
     static void markReadOnly (const juce::File& file)
     {
@@ -165,7 +169,7 @@ TEST_F (ConfigStoreTest, ALockHeldElsewhereSkipsLoadAndSaveWithoutLosingTheFile)
 
     std::optional<ConfigStore> store;
     {
-        test::LockHolder holder (roots.sharedSettings().getChildFile (".config.xml.lock"));
+        test::LockHolder holder (lockFile());
         ASSERT_TRUE (holder.holding);
 
         store.emplace (roots.get(), shortLockTimeoutMs);
@@ -175,15 +179,132 @@ TEST_F (ConfigStoreTest, ALockHeldElsewhereSkipsLoadAndSaveWithoutLosingTheFile)
         EXPECT_EQ (sharedConfig().loadFileAsString(), original);
     }
 
-    // Once the lock is free the skipped load is made up before anything is written back.
-    EXPECT_EQ (DefaultPresetOption (*store).getValue(), juce::var ("user's preset"));
+    // Once the lock is free the next save makes up the skipped load before it writes.
     EXPECT_TRUE (HelpOpenedOption (*store).setValue (true));
+    EXPECT_EQ (DefaultPresetOption (*store).getValue(), juce::var ("user's preset"));
 
     const auto xml = juce::parseXML (sharedConfig());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("DefaultPresetOption"), "user's preset");
     EXPECT_EQ (xml->getStringAttribute ("NoOpenGLOption"), "1") << "the skipped change is saved with the next one";
     EXPECT_EQ (xml->getStringAttribute ("HelpOpenedOption"), "1");
+}
+
+TEST_F (ConfigStoreTest, AfterATimedOutWaitReadsWaitAgainOnlyOnceATimeoutHasPassed)
+{
+    // Long enough that the reads below surely fall inside the pause even on a loaded machine.
+    constexpr int timeoutMs = 1000;
+    const juce::String original ("<CONFIG DefaultPresetOption=\"user's preset\"/>");
+    test::writeText (sharedConfig(), original);
+
+    std::optional<test::LockHolder> holder (std::in_place, lockFile());
+    ASSERT_TRUE (holder->holding);
+    ConfigStore store (roots.get(), timeoutMs);
+    EXPECT_EQ (store.getLockTimeouts(), 1);
+
+    EXPECT_EQ (DefaultPresetOption (store).getValue(), juce::var (juce::String()));
+    EXPECT_EQ (HelpOpenedOption (store).getValue(), juce::var (false));
+    EXPECT_EQ (NoOpenGlOption (store).getValue(), juce::var (false));
+    EXPECT_EQ (store.getLockTimeouts(), 1) << "no read waited";
+    EXPECT_EQ (sharedConfig().loadFileAsString(), original) << "no default was written";
+
+    holder.reset();
+    std::this_thread::sleep_for (std::chrono::milliseconds (timeoutMs));
+    EXPECT_EQ (DefaultPresetOption (store).getValue(), juce::var ("user's preset")) << "read again later";
+    EXPECT_EQ (store.getLockTimeouts(), 1);
+}
+
+TEST_F (ConfigStoreTest, AProcessorConstructedWhileTheLockIsHeldWaitsOnce)
+{
+    const juce::String original ("<CONFIG NoOpenGLOption=\"1\"/>");
+    test::writeText (sharedConfig(), original);
+    const juce::ScopedJuceInitialiser_GUI messageThread;
+    test::LockHolder holder (lockFile());
+    ASSERT_TRUE (holder.holding);
+
+    VelvraAudioProcessor processor;
+    EXPECT_EQ (processor.getConfigStore().getLockTimeouts(), 1);
+    EXPECT_EQ (sharedConfig().loadFileAsString(), original);
+}
+
+TEST_F (ConfigStoreTest, ADefaultThatWasOnlyReadNeverReplacesAnotherInstancesValue)
+{
+    struct Instances
+    {
+        ConfigStore& make (std::optional<ConfigStore>& store) { return store.emplace (roots, shortLockTimeoutMs); }
+        void holdLock() { holder.emplace (lockFile); ASSERT_TRUE (holder->holding); }
+        void releaseLock() { holder.reset(); }
+
+        FolderRoots roots;
+        juce::File lockFile;
+        std::optional<test::LockHolder> holder;
+        std::optional<ConfigStore> a, b;
+    };
+
+    struct Case
+    {
+        const char* what;
+        const char* initialFile;
+        std::function<void (Instances&)> steps;
+        const char* expectedElement;
+    };
+
+    const Case cases[] = {
+        { "a's write-back times out, b stores the user default, a sets another option", "",
+          [] (Instances& i)
+          {
+              i.make (i.a);
+              i.holdLock();
+              DefaultPresetOption (*i.a).getValue();
+              i.releaseLock();
+              DefaultPresetOption (i.make (i.b)).setValue ("USERDEFAULT");
+              EXPECT_TRUE (NoOpenGlOption (*i.a).setValue (true));
+          },
+          "<CONFIG DefaultPresetOption=\"USERDEFAULT\" NoOpenGLOption=\"1\"/>" },
+
+        { "a reads an option that b stored after a loaded", "",
+          [] (Instances& i)
+          {
+              i.make (i.a);
+              DefaultPresetOption (i.make (i.b)).setValue ("USERDEFAULT");
+              EXPECT_EQ (DefaultPresetOption (*i.a).getValue(), juce::var ("USERDEFAULT"));
+          },
+          "<CONFIG DefaultPresetOption=\"USERDEFAULT\"/>" },
+
+        { "a, constructed while the lock is held, reads every option and later sets one",
+          "<CONFIG HelpOpenedOption=\"1\" DefaultPresetOption=\"kept\"/>",
+          [] (Instances& i)
+          {
+              i.holdLock();
+              auto& a = i.make (i.a);
+              HelpOpenedOption (a).getValue();
+              DefaultPresetOption (a).getValue();
+              NoOpenGlOption (a).getValue();
+              i.releaseLock();
+              EXPECT_TRUE (NoOpenGlOption (a).setValue (true));
+          },
+          "<CONFIG HelpOpenedOption=\"1\" DefaultPresetOption=\"kept\" NoOpenGLOption=\"1\"/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        test::writeText (sharedConfig(), c.initialFile);
+        Instances instances { roots.get(), lockFile() };
+        c.steps (instances);
+        EXPECT_EQ (sharedConfig().loadFileAsString(), header + c.expectedElement + "\r\n");
+    }
+}
+
+TEST_F (ConfigStoreTest, AKeyNamedTwiceReadsAsItsLastValueAndIsWrittenOnce)
+{
+    test::writeText (sharedConfig(), "<CONFIG NoOpenGLOption=\"1\" HelpOpenedOption=\"0\" NoOpenGLOption=\"0\"/>");
+    ConfigStore store (roots.get());
+    NoOpenGlOption option (store);
+
+    EXPECT_TRUE (option.getValue() == juce::var (false));
+    ASSERT_TRUE (option.setValue (true));
+    EXPECT_EQ (sharedConfig().loadFileAsString(), header + "<CONFIG NoOpenGLOption=\"1\" HelpOpenedOption=\"0\"/>\r\n");
 }
 
 } // namespace
