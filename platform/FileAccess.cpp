@@ -80,6 +80,11 @@ bool FileAccess::isWriteProtected (const juce::File& file)
 
 bool FileAccess::replaceAtomically (const juce::File& target, const void* data, size_t numBytes)
 {
+    // rename() needs write access to the folder only, so it would put new content under a
+    // file that the user marked read-only.
+    if (isWriteProtected (target))
+        return false;
+
     juce::String temporaryPath;
     const auto fd = createSibling (target, temporaryPath);
 

@@ -21,8 +21,8 @@ public:
 
     /** Writes the bytes to a fresh file beside the target and renames it over the target, so
         the target holds either its old content or the whole new one. An existing target's
-        permission bits are kept. Returns false, leaving the target as it was, when any step
-        fails. */
+        permission bits are kept. Returns false, leaving the target as it was, when the target
+        is write-protected or any step fails. */
     // [any thread]
     static bool replaceAtomically (const juce::File& target, const void* data, size_t numBytes);
     static bool replaceAtomically (const juce::File& target, const juce::String& utf8Text);

@@ -55,7 +55,9 @@ PresetManager::PresetManager (juce::AudioProcessor& ownerToUse, ConfigStore& sto
 
 PresetManager::~PresetManager()
 {
-    cancelPendingUpdate();
+    // A processor created on a host thread is destroyed there, maybe while the message thread
+    // is telling the listeners: wait for that before anything here goes.
+    announcement.cancel();
 }
 
 void PresetManager::initialisePresets()
@@ -123,18 +125,17 @@ void PresetManager::rescanPresets()
 
     root.appendChild (makeDefaultNode (factoryDefaultType, factoryDefaultName), nullptr);
 
-    std::set<std::string> visited;
     const auto factoryFolder = getFactoryPresetsFolder();
 
     if (factoryFolder.getFullPathName().isNotEmpty())
-        scanFolder (factoryFolder, root, visited, 0);
+        scanFolderTree (factoryFolder, root);
 
     const auto userFolder = getUserPresetsFolder();
 
     if (userFolder.getFullPathName().isNotEmpty())
     {
         auto userNode = makeFolderNode (userFolder);
-        scanFolder (userFolder, userNode, visited, 0);
+        scanFolderTree (userFolder, userNode);
 
         if (userNode.getNumChildren() > 0)
         {
@@ -144,13 +145,33 @@ void PresetManager::rescanPresets()
     }
 }
 
-void PresetManager::scanFolder (const juce::File& folder, juce::ValueTree& parent,
-                                std::set<std::string>& visited, int depth)
+// The factory and the user trees are scanned apart, so a folder that both reach is listed in
+// each, and each has its own allowance of folders.
+struct PresetManager::FolderScan
 {
-    // Each real folder is read once, so a link back to an ancestor ends the descent.
-    if (depth > maxFolderDepth || ! visited.insert (realPathOf (folder)).second)
+    std::vector<std::string> ancestors; // real paths of the folders above the one being read
+    int foldersLeft = maxFoldersPerScan;
+};
+
+void PresetManager::scanFolderTree (const juce::File& folder, juce::ValueTree& parent)
+{
+    FolderScan scan;
+    scanFolder (folder, parent, scan);
+}
+
+void PresetManager::scanFolder (const juce::File& folder, juce::ValueTree& parent, FolderScan& scan)
+{
+    // A link back to a folder on the current path would recurse without end; any other folder
+    // reached twice (a link to a sibling, to a shared folder) is listed each time.
+    const auto realPath = realPathOf (folder);
+    auto& ancestors = scan.ancestors;
+
+    if ((int) ancestors.size() > maxFolderDepth || scan.foldersLeft <= 0
+        || std::find (ancestors.begin(), ancestors.end(), realPath) != ancestors.end())
         return;
 
+    --scan.foldersLeft;
+    ancestors.push_back (realPath);
     const auto entries = listSorted (folder);
 
     for (const auto& entry : entries)
@@ -158,7 +179,7 @@ void PresetManager::scanFolder (const juce::File& folder, juce::ValueTree& paren
         if (entry.isDirectory())
         {
             auto node = makeFolderNode (entry);
-            scanFolder (entry, node, visited, depth + 1);
+            scanFolder (entry, node, scan);
             parent.appendChild (node, nullptr);
         }
     }
@@ -169,6 +190,8 @@ void PresetManager::scanFolder (const juce::File& folder, juce::ValueTree& paren
             if (auto node = makePresetNode (entry); node.isValid())
                 parent.appendChild (node, nullptr);
     }
+
+    ancestors.pop_back();
 }
 
 //==============================================================================
@@ -279,12 +302,7 @@ void PresetManager::setCurrentPresetName (juce::String name)
     if (juce::MessageManager::existsAndIsCurrentThread())
         tellListeners (name);
     else
-        triggerAsyncUpdate();
-}
-
-void PresetManager::handleAsyncUpdate()
-{
-    tellListeners (getCurrentPresetName());
+        announcement.trigger();
 }
 
 void PresetManager::tellListeners (const juce::String& name)

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "ConfigOption.h"
+#include "MessageThreadCall.h"
 #include "PresetListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <mutex>
-#include <set>
 
 namespace velvra
 {
@@ -20,7 +20,7 @@ namespace velvra
     constructor). The current preset name may also be set from the thread on which the host
     restores its state: the name is guarded, and listeners are always told on the message
     thread, at once when the name is set there, otherwise by a message posted to it. */
-class PresetManager : private juce::AsyncUpdater
+class PresetManager
 {
 public:
     static const juce::Identifier userDefaultType;    // "puserdefaultpreset"
@@ -28,11 +28,13 @@ public:
     static const juce::Identifier nameProperty;       // "name"
     static const juce::Identifier pathProperty;       // "path"
 
-    /** Folder links may lead anywhere; no sensible preset library nests deeper. */
+    /** Folder links may lead anywhere; no sensible preset library nests deeper or holds more
+        folders. Links that fan out at every level would otherwise multiply without end. */
     static constexpr int maxFolderDepth = 16;
+    static constexpr int maxFoldersPerScan = 10000;
 
     PresetManager (juce::AudioProcessor& owner, ConfigStore& store);
-    ~PresetManager() override;
+    ~PresetManager();
 
     /** Builds the tree and applies the start-up preset: the user default when one is stored,
         the factory default otherwise. Called once, at the end of the processor's constructor. */
@@ -74,10 +76,11 @@ public:
     static juce::String getPresetFileExtension() { return ".preset"; }
 
 private:
-    void handleAsyncUpdate() override;
     void tellListeners (const juce::String& name);
     void applyState (const juce::XmlElement* element);
-    void scanFolder (const juce::File& folder, juce::ValueTree& parent, std::set<std::string>& visited, int depth);
+    struct FolderScan;
+    void scanFolderTree (const juce::File& folder, juce::ValueTree& parent);
+    void scanFolder (const juce::File& folder, juce::ValueTree& parent, FolderScan& scan);
 
     static juce::ValueTree makeFolderNode (const juce::File& folder);
     static juce::ValueTree makePresetNode (const juce::File& file);
@@ -91,6 +94,7 @@ private:
     mutable std::mutex nameLock;
     juce::String currentPresetName;
     DefaultPresetOption defaultPresetOption;
+    MessageThreadCall announcement { [this] { tellListeners (getCurrentPresetName()); } };
 };
 
 } // namespace velvra

@@ -91,6 +91,15 @@ TEST (FileAccess, AFailedReplaceLeavesTheTargetAndNoTemporaryFile)
     EXPECT_EQ (temp.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     EXPECT_FALSE (FileAccess::replaceAtomically (temp / "missing/folder/file", juce::String ("text")));
+
+    // rename() would put new content under a file marked read-only, also for root.
+    const auto readOnly = temp / "protected.preset";
+    readOnly.replaceWithText ("kept");
+    setMode (readOnly, 0444);
+    EXPECT_FALSE (FileAccess::replaceAtomically (readOnly, juce::String ("text")));
+    EXPECT_EQ (readOnly.loadFileAsString(), "kept");
+    EXPECT_EQ (getMode (readOnly), 0444u);
+    EXPECT_EQ (temp.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ public:
     ~TemporaryFolder()
     {
         // Tests may leave folders without write permission; give them back before removal.
-        for (const auto& entry : folder.findChildFiles (juce::File::findDirectories, true))
+        // Links are not followed: tests build link loops and fans that never end when followed.
+        for (const auto& entry : folder.findChildFiles (juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
             entry.setReadOnly (false);
 
         folder.setReadOnly (false);

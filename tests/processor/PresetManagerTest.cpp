@@ -1,6 +1,8 @@
 // The preset tree, loading and saving presets, the user default preset and the current name.
 #include "StateTestSupport.h"
 
+#include "FileAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -90,6 +92,56 @@ TEST_F (PresetManagerTest, TheUserFolderIsListedOnceItHoldsAnything)
     EXPECT_EQ (describe (userNode), typeFor (roots.userPresets().getChildFile ("empty folder")) + " empty folder\n");
 }
 
+TEST_F (PresetManagerTest, AFolderReachedTwiceIsListedEachTime)
+{
+    // Links to a sibling and to the user folder: neither is on its own path, so neither is a loop.
+    const auto factory = roots.factoryPresets();
+    writePreset (factory.getChildFile ("shared/s.preset"), "Shared");
+    writePreset (roots.userPresets().getChildFile ("mine.preset"), "Mine");
+    ASSERT_TRUE (factory.getChildFile ("shared").createSymbolicLink (factory.getChildFile ("alias"), true));
+    ASSERT_TRUE (roots.userPresets().createSymbolicLink (factory.getChildFile ("to user"), true));
+
+    presets.initialisePresets();
+
+    EXPECT_EQ (describe (presets.getPresetTree()),
+               "pfactorydefaultpreset factory default preset\n"
+               + typeFor (factory.getChildFile ("alias")) + " alias\n"
+               + "  " + typeFor (factory.getChildFile ("alias/s.preset")) + " Shared\n"
+               + typeFor (factory.getChildFile ("shared")) + " shared\n"
+               + "  " + typeFor (factory.getChildFile ("shared/s.preset")) + " Shared\n"
+               + typeFor (factory.getChildFile ("to user")) + " to user\n"
+               + "  " + typeFor (factory.getChildFile ("to user/mine.preset")) + " Mine\n"
+               + typeFor (roots.userPresets()) + " User presets\n"
+               + "  " + typeFor (roots.userPresets().getChildFile ("mine.preset")) + " Mine\n");
+}
+
+TEST_F (PresetManagerTest, LinksThatFanOutAtEveryLevelEndTheScan)
+{
+    // Three links per level to the next: without a bound the tree grows as 3 to the power of
+    // the depth.
+    const auto levels = roots.commonData().getChildFile ("levels");
+
+    for (int level = 0; level < PresetManager::maxFolderDepth; ++level)
+    {
+        const auto folder = levels.getChildFile (juce::String (level));
+        const auto next = levels.getChildFile (juce::String (level + 1));
+        folder.createDirectory();
+        next.createDirectory();
+
+        for (const auto* link : { "a", "b", "c" })
+            ASSERT_TRUE (next.createSymbolicLink (folder.getChildFile (link), true));
+    }
+
+    ASSERT_TRUE (levels.getChildFile ("0").createSymbolicLink (roots.factoryPresets(), true));
+    writePreset (roots.userPresets().getChildFile ("mine.preset"), "Mine");
+
+    presets.initialisePresets();
+
+    const auto& tree = presets.getPresetTree();
+    EXPECT_EQ (tree.getChild (tree.getNumChildren() - 1)[PresetManager::nameProperty].toString(), "User presets")
+        << "the user folder has an allowance of its own";
+}
+
 TEST_F (PresetManagerTest, LoadsWhatANodeStandsFor)
 {
     writePreset (roots.factoryPresets().getChildFile ("half.preset"), "Half");
@@ -152,11 +204,19 @@ TEST_F (PresetManagerTest, AFailedSaveIsReportedAndChangesNothing)
     const auto occupied = roots.userPresets().getChildFile ("Taken.preset");
     (occupied.getChildFile ("inside")).createDirectory();
 
+    const auto writeProtected = roots.userPresets().getChildFile ("Locked.preset");
+    writePreset (writeProtected, "Locked");
+    ASSERT_TRUE (writeProtected.setReadOnly (true));
+    const auto lockedContent = writeProtected.loadFileAsString();
+
     EXPECT_FALSE (presets.saveUserPreset (occupied));
     EXPECT_FALSE (presets.saveUserPreset (roots.userPresets().getChildFile ("missing folder/x.preset")));
+    EXPECT_FALSE (presets.saveUserPreset (writeProtected));
     EXPECT_TRUE (listener.names.isEmpty());
     EXPECT_EQ (presets.getCurrentPresetName(), "factory default preset");
     EXPECT_TRUE ((occupied.getChildFile ("inside")).isDirectory());
+    EXPECT_EQ (writeProtected.loadFileAsString(), lockedContent);
+    EXPECT_TRUE (FileAccess::isWriteProtected (writeProtected)) << "the file keeps its mode";
 
     presets.removePresetListener (&listener);
 }
@@ -264,6 +324,62 @@ TEST_F (PresetManagerTest, ANameSetOnAHostThreadReachesListenersOnTheMessageThre
     EXPECT_EQ (listener.names.strings.getLast(), "restored 999");
     EXPECT_TRUE (listener.onMessageThread);
     presets.removePresetListener (&listener);
+}
+
+TEST_F (PresetManagerTest, AProcessorDestroyedOnAHostThreadWaitsForAnAnnouncementInProgress)
+{
+    // The listener holds the message thread inside the announcement until the host thread has
+    // begun destroying the processor, and then a little longer.
+    struct SlowListener : PresetListener
+    {
+        void presetChanged (const juce::String&) override
+        {
+            if (delivering.exchange (true))
+                return;
+
+            while (! destroying)
+                std::this_thread::yield();
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            returned = true;
+        }
+
+        std::atomic<bool> delivering { false }, destroying { false }, returned { false };
+    } listener;
+
+    std::atomic<VelvraAudioProcessor*> created { nullptr };
+    std::atomic<bool> listening { false }, finished { false }, returnedBeforeDestroyed { false };
+
+    std::thread hostThread ([&]
+    {
+        auto processor = std::make_unique<VelvraAudioProcessor>();
+        created = processor.get();
+
+        while (! listening)
+            std::this_thread::yield();
+
+        processor->getPresetManager().setCurrentPresetName ("restored by the host");
+
+        while (! listener.delivering)
+            std::this_thread::yield();
+
+        listener.destroying = true;
+        processor.reset();
+        returnedBeforeDestroyed = listener.returned.load();
+        finished = true;
+    });
+
+    while (created == nullptr)
+        std::this_thread::yield();
+
+    created.load()->getPresetManager().addPresetListener (&listener);
+    listening = true;
+
+    while (! finished)
+        juce::dispatchNextMessageOnSystemQueue (true);
+
+    hostThread.join();
+    EXPECT_TRUE (returnedBeforeDestroyed);
 }
 
 } // namespace
