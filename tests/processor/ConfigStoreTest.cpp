@@ -256,6 +256,7 @@ TEST_F (ConfigStoreTest, ADefaultThatWasOnlyReadNeverReplacesAnotherInstancesVal
               i.make (i.a);
               i.holdLock();
               DefaultPresetOption (*i.a).getValue();
+              EXPECT_EQ (i.a->getLockTimeouts(), 1);
               i.releaseLock();
               DefaultPresetOption (i.make (i.b)).setValue ("USERDEFAULT");
               EXPECT_TRUE (NoOpenGlOption (*i.a).setValue (true));
