@@ -17,7 +17,8 @@ public:
     virtual juce::var getDefaultValue() const = 0;
     virtual juce::String getName() const = 0;
 
-    /** The stored value; when the store has none, the default, which is then written back. */
+    /** The stored value; when the store has none, the default, written back where the file
+        lacks the key (ConfigStore::getPropertyOrDefault). */
     // [message thread]
     virtual juce::var getValue();
 
