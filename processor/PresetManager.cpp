@@ -244,12 +244,18 @@ juce::String PresetManager::toDocument (const juce::XmlElement& element)
     return element.toString (format);
 }
 
-bool PresetManager::saveUserPreset (juce::File file)
+juce::File PresetManager::withPresetExtension (const juce::File& file)
 {
     // Without the extension the file would never be listed.
-    if (! file.getFileName().endsWith (getPresetFileExtension()))
-        file = file.getSiblingFile (file.getFileName() + getPresetFileExtension());
+    if (file.getFileName().endsWith (getPresetFileExtension()))
+        return file;
 
+    return file.getSiblingFile (file.getFileName() + getPresetFileExtension());
+}
+
+bool PresetManager::saveUserPreset (juce::File file)
+{
+    file = withPresetExtension (file);
     const auto name = file.getFileNameWithoutExtension();
     const auto element = HostState::createStateXml (owner, getCurrentPresetName());
     element->setAttribute (HostState::presetNameAttribute, name);

@@ -74,6 +74,9 @@ public:
     /** shared settings folder / "Presets"; only read. */
     juce::File getFactoryPresetsFolder() const;
     static juce::String getPresetFileExtension() { return ".preset"; }
+    /** The file a save to this file writes: the same file when its name ends in ".preset",
+        otherwise a sibling with ".preset" appended. */
+    static juce::File withPresetExtension (const juce::File& file);
 
 private:
     void tellListeners (const juce::String& name);

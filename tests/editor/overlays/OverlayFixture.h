@@ -1,0 +1,65 @@
+// Shared pieces of the overlay tests: an editor window stand-in that records what the overlays
+// ask of it and deletes them the way the editor does, pointer events, and a processor with the
+// menu look.
+#pragma once
+
+#include "../EditorFixture.h"
+
+#include "look/MenuLookAndFeel.h"
+#include "overlays/EditorWindowActions.h"
+#include "overlays/MenuFrame.h"
+#include "overlays/PresetMenu.h"
+
+namespace velvra::test
+{
+
+/** Counts the calls and, like the editor, deletes an overlay when asked to close it. */
+struct RecordingEditor : EditorWindowActions, MenuListener
+{
+    void showSettingsMenu() override { ++settingsMenuCalls; }
+    void showPresetMenu() override { ++presetMenuCalls; }
+    void closePresetMenu() override
+    {
+        ++closePresetMenuCalls;
+        browser.reset();
+    }
+    void menuClosed() override
+    {
+        ++menuClosedCalls;
+        frame.reset();
+    }
+
+    int settingsMenuCalls = 0, presetMenuCalls = 0, closePresetMenuCalls = 0, menuClosedCalls = 0;
+    std::unique_ptr<PresetMenu> browser;
+    std::unique_ptr<MenuFrame> frame;
+};
+
+/** A left-button event on a component at a point of its own. */
+inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<int> at, int clicks = 1)
+{
+    const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto now = juce::Time::getCurrentTime();
+    const auto p = at.toFloat();
+    return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, p, now, clicks, false };
+}
+
+/** Presses and releases the pointer over a component, as a user's click does. */
+inline void click (juce::Component& component)
+{
+    const auto e = mouseEventOn (component, component.getLocalBounds().getCentre());
+    component.mouseEnter (e);
+    component.mouseDown (e);
+    component.mouseUp (e);
+}
+
+/** A processor in temporary folders and the look every overlay is drawn with. */
+struct OverlayFixture : EditorFixture
+{
+    PresetManager& presets = processor.getPresetManager();
+    ConfigStore& store = processor.getConfigStore();
+    MenuLookAndFeel look;
+    RecordingEditor editor;
+};
+
+} // namespace velvra::test
