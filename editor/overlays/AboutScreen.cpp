@@ -47,7 +47,8 @@ void AboutScreen::updateAboutText()
     // frame here, so the frame names the look.
     textBox.setFont (frame.getLookAndFeel().getAlertWindowFont());
 
-    const juce::String lineEnd = "\r\n";
+    // The text box keeps line ends as "\n" whatever it is given.
+    const juce::String lineEnd = "\n";
     textBox.setText (VelvraAudioProcessor::getProductName() + lineEnd
                          + JucePlugin_VersionString + lineEnd
                          + getWrapperTypeName (frame.getProcessor()) + lineEnd
