@@ -61,7 +61,7 @@ void NoOpenGlOptionComponent::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
-ConfigEditor::ConfigEditor (ConfigStore& storeToUse) : store (storeToUse)
+ConfigEditor::ConfigEditor (ConfigStore& store)
 {
     addOption (std::make_unique<NoOpenGlOptionComponent> (store));
     startTimer (repaintIntervalMs);

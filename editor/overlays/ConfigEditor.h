@@ -72,7 +72,6 @@ private:
     void addOption (std::unique_ptr<ConfigOptionComponent> row);
     void timerCallback() override { repaint(); }
 
-    ConfigStore& store;
     juce::OwnedArray<ConfigOptionComponent> optionRows;
 };
 

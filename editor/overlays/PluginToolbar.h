@@ -22,8 +22,6 @@ public:
     PluginToolbar (EditorWindowActions& editor, PresetManager& presetManager);
     ~PluginToolbar() override;
 
-    EditorWindowActions& getEditor() const noexcept { return editor; }
-
     void paint (juce::Graphics&) override {}
     void resized() override;
 

@@ -34,6 +34,21 @@ struct RecordingEditor : EditorWindowActions, MenuListener
     std::unique_ptr<MenuFrame> frame;
 };
 
+/** Answers the save dialog with the file a test names, later, as the real dialog would. */
+struct AnsweringSaveDialog : PresetSaveDialog
+{
+    void launch (const juce::File& folder, const juce::String& pattern, Callback onChosen) override
+    {
+        startFolder = folder;
+        filePattern = pattern;
+        callback = std::move (onChosen);
+    }
+
+    juce::File startFolder;
+    juce::String filePattern;
+    Callback callback;
+};
+
 /** A left-button event on a component at a point of its own. */
 inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<int> at, int clicks = 1)
 {

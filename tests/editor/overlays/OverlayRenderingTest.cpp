@@ -49,7 +49,9 @@ TEST_F (OverlayRenderingTest, browserWithTwoColumnsOpen)
     // Off the desktop, so without the drop shadow, which JUCE draws only for a showing component.
     Ground ground;
     ground.setSize (727, 400);
-    PresetMenu browser (presets, editor);
+    auto dialog = std::make_unique<AnsweringSaveDialog>();
+    auto& saveDialog = *dialog;
+    PresetMenu browser (presets, editor, std::move (dialog));
     browser.setLookAndFeel (&look);
     ground.addAndMakeVisible (browser);
     browser.setBounds (ground.getLocalBounds());
@@ -73,6 +75,22 @@ TEST_F (OverlayRenderingTest, browserWithTwoColumnsOpen)
         << "the selected folder's row";
     EXPECT_EQ (image.getPixelAt (secondArea.getCentreX(), secondArea.getBottom() - 5), panel) << "second column";
     EXPECT_EQ (image.getPixelAt (secondArea.getRight() + 60, 200), ground.colour) << "the ground shows through";
+
+    // A save that was refused says so below the buttons, in light text on the panel.
+    browser.getSaveButton().triggerClick();
+    dispatchPendingMessages();
+    saveDialog.callback (roots.userPresets());
+    dispatchPendingMessages(); // the rebuilt column makes its rows
+    const auto refused = snapshot (ground, "overlay-browser-not-saved");
+    const auto below = inGround (browser.getSaveButton()).getBottom();
+    auto brightest = 0.0f;
+
+    for (int y = below + 8; y < below + 30; ++y)
+        for (int x = 4; x < 100; ++x)
+            brightest = juce::jmax (brightest, refused.getPixelAt (x, y).getBrightness());
+
+    EXPECT_GT (brightest, 0.7f);
+    EXPECT_EQ (refused.getPixelAt (4, 380), panel);
     browser.setLookAndFeel (nullptr);
 }
 

@@ -3,27 +3,10 @@
 // and failure reported, and the browser closing only once the callback that asked has returned.
 #include "OverlayFixture.h"
 
-#include <optional>
-
 namespace velvra::test
 {
 namespace
 {
-
-/** Answers the save dialog with the file a test names, later, as the real dialog would. */
-struct AnsweringSaveDialog : PresetSaveDialog
-{
-    void launch (const juce::File& folder, const juce::String& pattern, Callback onChosen) override
-    {
-        startFolder = folder;
-        filePattern = pattern;
-        callback = std::move (onChosen);
-    }
-
-    juce::File startFolder;
-    juce::String filePattern;
-    Callback callback;
-};
 
 struct PresetMenuTest : OverlayFixture
 {
