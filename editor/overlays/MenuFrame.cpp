@@ -27,21 +27,28 @@ void MenuFrame::resized()
         currentPage->setBounds (area);
 }
 
+template <typename Page, typename MakePage>
+void MenuFrame::switchTo (std::unique_ptr<Page>& page, juce::Component* otherPage, MakePage makePage)
+{
+    if (otherPage != nullptr)
+        otherPage->setVisible (false);
+
+    if (page == nullptr)
+    {
+        page = makePage();
+        addAndMakeVisible (*page);
+    }
+
+    currentPage = page.get();
+    page->setVisible (true);
+}
+
 void MenuFrame::showSettings()
 {
     if (configStore == nullptr)
         return;
 
-    if (aboutPage != nullptr)
-        aboutPage->setVisible (false);
-
-    if (settingsPage == nullptr)
-    {
-        settingsPage = std::make_unique<ConfigEditor> (*configStore);
-        addAndMakeVisible (*settingsPage);
-    }
-
-    show (*settingsPage);
+    switchTo (settingsPage, aboutPage.get(), [this] { return std::make_unique<ConfigEditor> (*configStore); });
     // The radio group switches "about" off.
     toolbar.getSettingsButton().setToggleState (true, juce::dontSendNotification);
     resized();
@@ -50,23 +57,9 @@ void MenuFrame::showSettings()
 
 void MenuFrame::showAbout()
 {
-    if (settingsPage != nullptr)
-        settingsPage->setVisible (false);
-
-    if (aboutPage == nullptr)
-    {
-        aboutPage = std::make_unique<AboutScreen> (*this);
-        addAndMakeVisible (*aboutPage);
-    }
-
-    show (*aboutPage);
+    // The click on "about" has already switched the page buttons.
+    switchTo (aboutPage, settingsPage.get(), [this] { return std::make_unique<AboutScreen> (*this); });
     resized();
-}
-
-void MenuFrame::show (juce::Component& page)
-{
-    currentPage = &page;
-    page.setVisible (true);
 }
 
 } // namespace velvra

@@ -34,7 +34,9 @@ public:
     juce::Component* getCurrentPage() const noexcept { return currentPage; }
 
 private:
-    void show (juce::Component& page);
+    /** Hides the other page, makes this one when it does not exist yet, and shows it. */
+    template <typename Page, typename MakePage>
+    void switchTo (std::unique_ptr<Page>& page, juce::Component* otherPage, MakePage makePage);
 
     MenuToolbar toolbar { *this };
     VelvraAudioProcessor* processor;
