@@ -1,5 +1,7 @@
 #include "MenuLookAndFeel.h"
 
+#include "Alpha.h"
+
 #include <BinaryData.h>
 
 namespace velvra
@@ -38,7 +40,7 @@ void MenuLookAndFeel::setColourTable()
         { juce::TextButton::textColourOnId, text },
         { juce::TextEditor::backgroundColourId, juce::Colour (darkFieldColour) },
         { juce::TextEditor::textColourId, text },
-        { juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha (0.1f) },
+        { juce::TextEditor::highlightColourId, withAlphaFraction (juce::Colours::white, 0.1f) },
         { juce::TextEditor::highlightedTextColourId, text },
         { juce::TextEditor::outlineColourId, juce::Colours::transparentBlack },
         { juce::TextEditor::focusedOutlineColourId, accent },
@@ -49,7 +51,7 @@ void MenuLookAndFeel::setColourTable()
         { juce::TreeView::selectedItemBackgroundColourId, accent },
         { juce::TreeView::oddItemsColourId, panel.withAlpha (0.0f) },
         { juce::TreeView::evenItemsColourId, panel.withAlpha (0.0f) },
-        { juce::ScrollBar::thumbColourId, juce::Colours::white.withAlpha (0.3f) },
+        { juce::ScrollBar::thumbColourId, withAlphaFraction (juce::Colours::white, 0.3f) },
     };
 
     for (const auto& [id, colour] : table)
@@ -123,7 +125,7 @@ void MenuLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b
     const auto grow = 2.0f * stepHoverAnimation (button, isMouseOverButton, 0.6f, 0.3f);
     const auto height = (float) button.getHeight();
 
-    g.fillAll (juce::Colours::white.withAlpha (0.03f * grow));
+    g.fillAll (withAlphaFraction (juce::Colours::white, 0.03f * grow));
 
     const auto fontSize = juce::jmin (15.0f, 0.75f * height);
     const auto tickWidth = 1.2f * fontSize;
@@ -172,7 +174,7 @@ void MenuLookAndFeel::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::R
         if (folderIcon == nullptr)
             return;
 
-        folderIcon->replaceColour (juce::Colours::black, juce::Colours::white.withAlpha (0.4f));
+        folderIcon->replaceColour (juce::Colours::black, withAlphaFraction (juce::Colours::white, 0.4f));
     }
 
     const auto target = area.withSizeKeepingCentre (area.getWidth() / 2.0f, area.getHeight() / 2.0f);

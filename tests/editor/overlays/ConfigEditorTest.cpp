@@ -26,7 +26,7 @@ struct ConfigEditorTest : OverlayFixture
 
     NoOpenGlOptionComponent& row() { return dynamic_cast<NoOpenGlOptionComponent&> (*page->getRows()[0]); }
     juce::ToggleButton& toggle() { return row().getToggle(); }
-    void releasePointer() { static_cast<juce::Component&> (toggle()).mouseUp (mouseEventOn (toggle(), { 10, 10 })); }
+    void releasePointer() { static_cast<juce::Component&> (toggle()).mouseUp (mouseAt (toggle(), { 10.0f, 10.0f })); }
     bool written() const { return store.getConfigFile().existsAsFile(); }
     juce::String storedOption() const { return ConfigStore (roots.get()).getProperty ("NoOpenGLOption").toString(); }
     void forceSoftwareRendering() const { ASSERT_TRUE (roots.sharedSettings().getChildFile ("disableOpenGL.xml").create()); }
@@ -38,21 +38,21 @@ struct ConfigEditorTest : OverlayFixture
 const std::pair<const char*, std::function<void (juce::Component&)>> gesturesWithoutClick[] = {
     { "hover", [] (juce::Component& c)
       {
-          const auto e = mouseEventOn (c, { 10, 10 });
+          const auto e = mouseAt (c, { 10.0f, 10.0f });
           c.mouseEnter (e);
           c.mouseMove (e);
           c.mouseExit (e);
       } },
     { "press without release", [] (juce::Component& c)
       {
-          const auto e = mouseEventOn (c, { 10, 10 });
+          const auto e = mouseAt (c, { 10.0f, 10.0f });
           c.mouseEnter (e);
           c.mouseDown (e);
       } },
     { "drag", [] (juce::Component& c)
       {
-          c.mouseDrag (mouseEventOn (c, { 20, 10 }));
-          c.mouseDrag (mouseEventOn (c, { 40, 12 }));
+          c.mouseDrag (mouseAt (c, { 20.0f, 10.0f }));
+          c.mouseDrag (mouseAt (c, { 40.0f, 12.0f }));
       } },
 };
 

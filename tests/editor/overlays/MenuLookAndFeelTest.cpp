@@ -41,7 +41,6 @@ TEST (MenuLookAndFeel, setsItsPalette)
     const auto text = juce::Colour (0xfff6f6f6);
     const auto accent = juce::Colour (0xff75a8bd);
     const auto panel = juce::Colour (0xff3f3f3f);
-    const auto white = juce::Colours::white;
 
     const std::pair<int, juce::Colour> table[] = {
         { juce::TextButton::buttonColourId, juce::Colour (0xff5e5f5f) },
@@ -50,7 +49,7 @@ TEST (MenuLookAndFeel, setsItsPalette)
         { juce::TextButton::textColourOnId, text },
         { juce::TextEditor::backgroundColourId, juce::Colour (0xff383838) },
         { juce::TextEditor::textColourId, text },
-        { juce::TextEditor::highlightColourId, white.withAlpha (0.1f) },
+        { juce::TextEditor::highlightColourId, juce::Colour (0x19ffffff) },
         { juce::TextEditor::highlightedTextColourId, text },
         { juce::TextEditor::outlineColourId, juce::Colour (0x00000000) },
         { juce::TextEditor::focusedOutlineColourId, accent },
@@ -59,9 +58,9 @@ TEST (MenuLookAndFeel, setsItsPalette)
         { juce::ToggleButton::tickColourId, accent },
         { juce::TreeView::backgroundColourId, panel },
         { juce::TreeView::selectedItemBackgroundColourId, accent },
-        { juce::TreeView::oddItemsColourId, panel.withAlpha (0.0f) },
-        { juce::TreeView::evenItemsColourId, panel.withAlpha (0.0f) },
-        { juce::ScrollBar::thumbColourId, white.withAlpha (0.3f) },
+        { juce::TreeView::oddItemsColourId, juce::Colour (0x003f3f3f) },
+        { juce::TreeView::evenItemsColourId, juce::Colour (0x003f3f3f) },
+        { juce::ScrollBar::thumbColourId, juce::Colour (0x4cffffff) },
     };
 
     EXPECT_EQ (MenuLookAndFeel::getMenuTextColour(), text);

@@ -49,20 +49,10 @@ struct AnsweringSaveDialog : PresetSaveDialog
     Callback callback;
 };
 
-/** A left-button event on a component at a point of its own. */
-inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<int> at, int clicks = 1)
-{
-    const auto mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    const auto now = juce::Time::getCurrentTime();
-    const auto p = at.toFloat();
-    return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, p, now, clicks, false };
-}
-
 /** Presses and releases the pointer over a component, as a user's click does. */
 inline void click (juce::Component& component)
 {
-    const auto e = mouseEventOn (component, component.getLocalBounds().getCentre());
+    const auto e = mouseAt (component, component.getLocalBounds().getCentre().toFloat());
     component.mouseEnter (e);
     component.mouseDown (e);
     component.mouseUp (e);

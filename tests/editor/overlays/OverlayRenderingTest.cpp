@@ -46,9 +46,11 @@ TEST_F (OverlayRenderingTest, browserWithTwoColumnsOpen)
     }
     presets.loadFactoryDefaultPreset();
 
-    // Off the desktop, so without the drop shadow, which JUCE draws only for a showing component.
+    // On the desktop, as the editor is: JUCE draws the drop shadow only for a showing component.
     Ground ground;
     ground.setSize (727, 400);
+    ground.addToDesktop (0);
+    ground.setVisible (true);
     auto dialog = std::make_unique<AnsweringSaveDialog>();
     auto& saveDialog = *dialog;
     PresetMenu browser (presets, editor, std::move (dialog));
@@ -74,7 +76,9 @@ TEST_F (OverlayRenderingTest, browserWithTwoColumnsOpen)
     EXPECT_EQ (image.getPixelAt (firstArea.getRight() - 12, firstArea.getY() + 20 + 10), juce::Colour (MenuLookAndFeel::accentColour))
         << "the selected folder's row";
     EXPECT_EQ (image.getPixelAt (secondArea.getCentreX(), secondArea.getBottom() - 5), panel) << "second column";
-    EXPECT_EQ (image.getPixelAt (secondArea.getRight() + 60, 200), ground.colour) << "the ground shows through";
+    EXPECT_EQ (image.getPixelAt (secondArea.getRight() + 70, 200), ground.colour) << "the ground shows through";
+    EXPECT_LT (image.getPixelAt (secondArea.getRight() + 8, 200).getBrightness(), ground.colour.getBrightness() - 0.05f)
+        << "the shadow beside the last column";
 
     // A save that was refused says so below the buttons, in light text on the panel.
     browser.getSaveButton().triggerClick();

@@ -77,13 +77,13 @@ struct PresetMenuTest : OverlayFixture
         auto& entry = item (columnIndex, name);
         dispatchPendingMessages(); // the column makes its row components asynchronously
         auto& content = *view.getViewport()->getViewedComponent();
-        const auto at = entry.getItemPosition (false).getCentre();
+        const auto at = entry.getItemPosition (false).getCentre().toFloat();
 
-        content.mouseDown (mouseEventOn (content, at));
-        content.mouseUp (mouseEventOn (content, at));
-        content.mouseDown (mouseEventOn (content, at, 2));
-        content.mouseDoubleClick (mouseEventOn (content, at, 2));
-        content.mouseUp (mouseEventOn (content, at, 2));
+        content.mouseDown (mouseAt (content, at));
+        content.mouseUp (mouseAt (content, at));
+        content.mouseDown (mouseAt (content, at, juce::ModifierKeys::leftButtonModifier, 2));
+        content.mouseDoubleClick (mouseAt (content, at, juce::ModifierKeys::leftButtonModifier, 2));
+        content.mouseUp (mouseAt (content, at, juce::ModifierKeys::leftButtonModifier, 2));
     }
 
     void answerSaveDialog (const juce::File& chosen)
