@@ -1,6 +1,7 @@
 // The main panel's toolbar, the menu frame with its toolbar and pages, and the about text.
 #include "OverlayFixture.h"
 
+#include "look/VelvraLookAndFeel.h"
 #include "overlays/PluginToolbar.h"
 
 namespace velvra::test
@@ -49,7 +50,10 @@ struct MenuFrameTest : OverlayFixture
 
 TEST_F (OverlayFixture, pluginToolbarPlacesTheGearAndOpensTheOverlays)
 {
+    // Drawn, like the rest of the main panel, in the panel's look.
+    VelvraLookAndFeel panelLook;
     PluginToolbar toolbar (editor, presets);
+    toolbar.setLookAndFeel (&panelLook);
     toolbar.setBounds (222, 0, 505, 32);
 
     EXPECT_EQ (toolbar.getConfigButton().getBounds(), juce::Rectangle<int> (505 - 32 + 3, 3, 26, 26));
@@ -61,6 +65,7 @@ TEST_F (OverlayFixture, pluginToolbarPlacesTheGearAndOpensTheOverlays)
     click (toolbar.getPresetButton());
     EXPECT_EQ (editor.settingsMenuCalls, 1);
     EXPECT_EQ (editor.presetMenuCalls, 1);
+    toolbar.setLookAndFeel (nullptr);
 }
 
 TEST_F (OverlayFixture, pluginToolbarShowsTheManagersNameAfterALoad)
