@@ -1,6 +1,7 @@
 #include "MenuLookAndFeel.h"
 
 #include "Alpha.h"
+#include "FlatButton.h"
 
 #include <BinaryData.h>
 
@@ -75,30 +76,7 @@ juce::Path MenuLookAndFeel::getCrossShape (float height)
 void MenuLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                             bool isMouseOverButton, bool isButtonDown)
 {
-    auto base = backgroundColour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
-                    .withMultipliedAlpha (button.isEnabled() ? 0.9f : 0.5f);
-
-    if (isButtonDown)
-        base = base.contrasting (0.2f);
-    else if (isMouseOverButton)
-        base = base.contrasting (0.1f);
-
-    const auto w = (float) button.getWidth() - 1.0f;
-    const auto h = (float) button.getHeight() - 1.0f;
-
-    if (w <= 0.0f || h <= 0.0f)
-        return;
-
-    const auto left = button.isConnectedOnLeft();
-    const auto right = button.isConnectedOnRight();
-    const auto top = button.isConnectedOnTop();
-    const auto bottom = button.isConnectedOnBottom();
-
-    juce::Path outline;
-    outline.addRoundedRectangle (0.5f, 0.5f, w, h, 1.0f, 1.0f,
-                                 ! (left || top), ! (right || top), ! (left || bottom), ! (right || bottom));
-    g.setColour (base);
-    g.fillPath (outline);
+    drawFlatButtonBackground (g, button, backgroundColour, isMouseOverButton, isButtonDown);
 }
 
 juce::Font MenuLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
