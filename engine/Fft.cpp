@@ -8,13 +8,15 @@
 #include <numbers>
 #include <utility>
 
-// The transforms work on two complex values per vector. On x86-64 their bodies are compiled three
-// times, for plain x86-64 (SSE2), for AVX and for AVX2 with fused multiply-add, and each call takes
-// the best copy the processor can run (as the compiler's runtime has detected it). The SSE2 and AVX
+// The transforms work on two complex values per vector. On x86, 64- and 32-bit alike, their bodies
+// are compiled three times, for SSE2 (the baseline of both builds), for AVX and for AVX2 with fused
+// multiply-add, and each call takes the best copy the processor can run (as the compiler's runtime
+// has detected it). A vector of two complex values needs two SSE2 registers but only one AVX
+// register, which matters most in the 32-bit build with its eight of them. The SSE2 and AVX
 // copies do the same IEEE operations in the same order, so their results are identical bit for bit;
 // the FMA copy rounds some products together with the following sum, which changes results within
 // their rounding error and saves about a tenth of the time.
-#if defined(__x86_64__) && defined(__GNUC__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
     #define VELVRA_FFT_X86_COPIES 1
 #else
     #define VELVRA_FFT_X86_COPIES 0
@@ -142,9 +144,28 @@ namespace
         return bits;
     }
 
+    // e^(−2πi·f) for a fraction f = 1/2, 1/4, 1/8, …: exact for the first two, beyond them
+    // (|2πf| ≤ π/4) the Taylor sums of cosine and sine up to the twentieth power, whose dropped
+    // terms lie below 1e-22. Those few multiply-adds are a tenth of the price of a call into the maths library,
+    // and the 32-bit library's sine and cosine cost more than a small transform's butterflies.
+    Single rootAtFraction (double f) noexcept
+    {
+        if (f == 0.5)
+            return Single { -1.0, 0.0 };
+        if (f == 0.25)
+            return Single { 0.0, -1.0 };
+        const double x = 2.0 * pi * f, x2 = x * x;
+        double c = 1.0, s = 1.0;
+        for (int k = 10; k >= 1; --k)
+        {
+            c = 1.0 - x2 * (1.0 / ((2 * k - 1) * (2 * k))) * c;
+            s = 1.0 - x2 * (1.0 / ((2 * k) * (2 * k + 1))) * s;
+        }
+        return Single { c, -x * s };
+    }
+
     // The roots of unity e^(−2πi·J/n), as the product of one entry per six bits of J. Each table is
-    // filled by doubling from roots at powers of two that the maths library computes, so a transform
-    // calls sine and cosine only log2(n) times and every root stays within a few ulps.
+    // filled by doubling from the roots at powers of two, so every root stays within a few ulps.
     class UnitRoots
     {
     public:
@@ -158,8 +179,7 @@ namespace
                 for (int b = 0; b < levelBits && level * levelBits + b < bits; ++b)
                 {
                     const int p = 1 << b;
-                    const double angle = -2.0 * pi * (double) (1 << (level * levelBits + b)) / n;
-                    table[p] = Single { std::cos (angle), std::sin (angle) };
+                    table[p] = rootAtFraction ((double) (1 << (level * levelBits + b)) / n);
                     for (int r = 1; r < p; ++r)
                         table[p + r] = multiply (table[p], table[r]);
                 }
