@@ -1,7 +1,9 @@
 // Speed of the engine's real FFT against FFTW 3 (double precision, FFTW_MEASURE plans, r2c and c2r)
-// in the same run, at the engine's FFT sizes, ending with a table of the ratios own/FFTW.
+// in the same run, at the engine's FFT sizes N, and of its cosine transform of N/2 + 1 points (the
+// size the minimum-phase filter uses) against FFTW's REDFT00, which differs from it only by the
+// factor 1/(2·(N/2)); it ends with a table of the ratios own/FFTW.
 //
-// Each benchmark compares one direction at one size. Its loop alternates short blocks of the own
+// Each benchmark compares one transform at one size. Its loop alternates short blocks of the own
 // transform, of FFTW's and of the bare copy of the input, so that drifts in the machine's speed hit
 // all three alike. Every transform first restores its input (an in-place transform destroys it,
 // and so does FFTW's c2r) so that every run transforms the same finite data; the copy's time is
@@ -31,13 +33,17 @@ constexpr int transformsPerBlock = 16;
 // a std::vector.
 struct Case
 {
-    explicit Case (int size) : n (size), signal ((std::size_t) n + 2), spectrum ((std::size_t) n + 2), work ((std::size_t) n + 2)
+    explicit Case (int size)
+        : n (size), signal ((std::size_t) n + 2), spectrum ((std::size_t) n + 2), work ((std::size_t) n + 2),
+          logMagnitudes ((std::size_t) n / 2 + 1)
     {
         fftwReal = fftw_alloc_real ((std::size_t) n + 2);
         fftwComplex = fftw_alloc_complex ((std::size_t) n / 2 + 1);
+        fftwCosine = fftw_alloc_real ((std::size_t) n / 2 + 1);
         // Planning with FFTW_MEASURE overwrites the arrays, so the data is filled in afterwards.
         forwardPlan = fftw_plan_dft_r2c_1d (n, fftwReal, fftwComplex, FFTW_MEASURE);
         inversePlan = fftw_plan_dft_c2r_1d (n, fftwComplex, fftwReal, FFTW_MEASURE);
+        cosinePlan = fftw_plan_r2r_1d (n / 2 + 1, fftwCosine, fftwCosine, FFTW_REDFT00, FFTW_MEASURE);
 
         std::mt19937 random (1);
         std::uniform_real_distribution<double> uniform (-1.0, 1.0);
@@ -49,14 +55,18 @@ struct Case
         fftw_execute (forwardPlan);
         const auto* complexValues = reinterpret_cast<const double*> (fftwComplex);
         fftwSpectrum.assign (complexValues, complexValues + n + 2);
+        for (std::size_t k = 0; k < logMagnitudes.size(); ++k)
+            logMagnitudes[k] = std::log (std::hypot (spectrum[2 * k], k == 0 ? 0.0 : spectrum[2 * k + 1]) + 1e-9);
     }
 
     ~Case()
     {
         fftw_destroy_plan (forwardPlan);
         fftw_destroy_plan (inversePlan);
+        fftw_destroy_plan (cosinePlan);
         fftw_free (fftwReal);
         fftw_free (fftwComplex);
+        fftw_free (fftwCosine);
     }
 
     Case (const Case&) = delete;
@@ -64,6 +74,7 @@ struct Case
 
     // Every copy moves n + 2 doubles: the engine's row length, and FFTW's n/2 + 1 complex values.
     std::size_t copyBytes() const { return sizeof (double) * ((std::size_t) n + 2); }
+    std::size_t cosineBytes() const { return sizeof (double) * logMagnitudes.size(); }
 
     void ownForward()
     {
@@ -89,13 +100,27 @@ struct Case
         fftw_execute (inversePlan);
     }
 
+    void ownCosine()
+    {
+        copyCosineOnly();
+        velvra::cosineTransform (work.data(), n / 2);
+    }
+
+    void fftwCosineTransform()
+    {
+        std::memcpy (fftwCosine, logMagnitudes.data(), cosineBytes());
+        fftw_execute (cosinePlan);
+    }
+
     void copyOnly() { std::memcpy (work.data(), signal.data(), copyBytes()); }
+    void copyCosineOnly() { std::memcpy (work.data(), logMagnitudes.data(), cosineBytes()); }
 
     int n;
-    std::vector<double> signal, spectrum, work, fftwSpectrum;
+    std::vector<double> signal, spectrum, work, fftwSpectrum, logMagnitudes;
     double* fftwReal = nullptr;
+    double* fftwCosine = nullptr;
     fftw_complex* fftwComplex = nullptr;
-    fftw_plan forwardPlan = nullptr, inversePlan = nullptr;
+    fftw_plan forwardPlan = nullptr, inversePlan = nullptr, cosinePlan = nullptr;
 };
 
 Case& caseOf (int n)
@@ -116,7 +141,7 @@ double secondsForBlock (Body&& body)
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 }
 
-void compare (benchmark::State& state, Case& c, void (Case::*own)(), void (Case::*fftw)())
+void compare (benchmark::State& state, Case& c, void (Case::*own)(), void (Case::*fftw)(), void (Case::*copy)())
 {
     double ownSeconds = 0.0, fftwSeconds = 0.0, copySeconds = 0.0;
     long long blocks = 0;
@@ -124,7 +149,7 @@ void compare (benchmark::State& state, Case& c, void (Case::*own)(), void (Case:
     {
         ownSeconds += secondsForBlock ([&] { (c.*own)(); });
         fftwSeconds += secondsForBlock ([&] { (c.*fftw)(); });
-        copySeconds += secondsForBlock ([&] { c.copyOnly(); });
+        copySeconds += secondsForBlock ([&] { (c.*copy)(); });
         ++blocks;
     }
     const double microsecondsPerTransform = 1e6 / ((double) blocks * transformsPerBlock);
@@ -162,14 +187,20 @@ private:
 void printRatios (const MedianCollector& collector)
 {
     std::printf ("\nMedian time per transform in microseconds, copy of the input subtracted:\n");
-    std::printf ("%8s  %10s %10s %7s  %10s %10s %7s\n", "n", "forward", "FFTW r2c", "ratio", "inverse", "FFTW c2r", "ratio");
+    std::printf ("%8s  %10s %10s %7s  %10s %10s %7s  %10s %10s %7s\n", "n", "forward", "FFTW r2c", "ratio", "inverse", "FFTW c2r",
+                 "ratio", "cosine", "REDFT00", "ratio");
     for (int n : sizes)
     {
-        const std::string forward = "forward/" + std::to_string (n), inverse = "inverse/" + std::to_string (n);
-        std::printf ("%8d  %10.2f %10.2f %7.2f  %10.2f %10.2f %7.2f\n", n, collector.median (forward, "own_us"),
-                     collector.median (forward, "fftw_us"), collector.median (forward, "ratio"), collector.median (inverse, "own_us"),
-                     collector.median (inverse, "fftw_us"), collector.median (inverse, "ratio"));
+        std::printf ("%8d", n);
+        for (const char* transform : { "forward/", "inverse/", "cosine/" })
+        {
+            const std::string name = transform + std::to_string (n);
+            std::printf ("  %10.2f %10.2f %7.2f", collector.median (name, "own_us"), collector.median (name, "fftw_us"),
+                         collector.median (name, "ratio"));
+        }
+        std::printf ("\n");
     }
+    std::printf ("(cosine: the transform of n/2 + 1 points that a frame of FFT size n uses)\n");
 }
 
 } // namespace
@@ -180,9 +211,11 @@ int main (int argc, char** argv)
     {
         Case& c = caseOf (n);
         benchmark::RegisterBenchmark (("forward/" + std::to_string (n)).c_str(), compare, std::ref (c), &Case::ownForward,
-                                      &Case::fftwForward);
+                                      &Case::fftwForward, &Case::copyOnly);
         benchmark::RegisterBenchmark (("inverse/" + std::to_string (n)).c_str(), compare, std::ref (c), &Case::ownInverse,
-                                      &Case::fftwInverse);
+                                      &Case::fftwInverse, &Case::copyOnly);
+        benchmark::RegisterBenchmark (("cosine/" + std::to_string (n)).c_str(), compare, std::ref (c), &Case::ownCosine,
+                                      &Case::fftwCosineTransform, &Case::copyCosineOnly);
     }
 
     // Defaults that the command line may override (later flags win).

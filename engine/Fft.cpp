@@ -342,14 +342,18 @@ namespace
 
         void run (double* leaf) const noexcept
         {
-            for (int j = 0; j < length / 4; j += 2)
-                butterfly4 (leaf + 2 * j, length / 2, first[j / 2]);
+            // Pointer loops with the lengths in locals: the index arithmetic otherwise costs the
+            // first stage a good part of its time.
+            const int half = length / 2, end = 2 * length;
+            const Triple* w = first;
+            for (double* x = leaf; x < leaf + half; x += 4, ++w)
+                butterfly4 (x, half, *w);
 
-            const Triple* w = later;
+            w = later;
             for (int m = length / 4; m > last; m /= 4)
                 for (int j = 0; j < m / 4; j += 2, ++w)
-                    for (int g = 0; g < length; g += m)
-                        butterfly4 (leaf + 2 * (g + j), m / 2, *w);
+                    for (double* x = leaf + 2 * j; x < leaf + end; x += 2 * m)
+                        butterfly4 (x, m / 2, *w);
         }
 
     private:
@@ -449,8 +453,8 @@ namespace
         return r;
     }
 
-    template <bool conjugateOutputs>
-    Single finalValue (Single v) noexcept
+    template <bool conjugateOutputs, typename V>
+    V finalValue (V v) noexcept
     {
         if constexpr (conjugateOutputs)
             return conjugate (v);
@@ -505,13 +509,19 @@ namespace
                     finalKernel<finalLength> (row + 2 * g, buffer + 2 * (tile * top + g), twiddles);
             }
         };
+        // Rows top and top + tile/2 land next to each other, as the reversal turns the top bit into
+        // the bottom one, so each store writes two values.
         const auto scatter = [&] (const double* buffer, int middle)
         {
             for (int bottom = 0; bottom < tile; ++bottom)
             {
                 double* row = a + 2 * ((reversed[bottom] << topShift) | (middle << tileBits));
-                for (int top = 0; top < tile; ++top)
-                    store (row + 2 * reversed[top], finalValue<conjugateOutputs> (load<Single> (buffer + 2 * (tile * top + bottom))));
+                for (int top = 0; top < tile / 2; ++top)
+                {
+                    const Single low = load<Single> (buffer + 2 * (tile * top + bottom));
+                    const Single high = load<Single> (buffer + 2 * (tile * (top + tile / 2) + bottom));
+                    store (row + 2 * reversed[top], finalValue<conjugateOutputs> (join (low, high)));
+                }
             }
         };
 
