@@ -3,7 +3,6 @@
 #include "Fft.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <numbers>
 #include <utility>
@@ -146,8 +145,8 @@ namespace
 
     // e^(−2πi·f) for a fraction f = 1/2, 1/4, 1/8, …: exact for the first two, beyond them
     // (|2πf| ≤ π/4) the Taylor sums of cosine and sine up to the twentieth power, whose dropped
-    // terms lie below 1e-22. Those few multiply-adds are a tenth of the price of a call into the maths library,
-    // and the 32-bit library's sine and cosine cost more than a small transform's butterflies.
+    // terms lie below 1e-22; the roots come out within an ulp. The 32-bit maths library's sine and
+    // cosine took a third of a 4096-point transform; these sums cost no more than the 64-bit calls.
     Single rootAtFraction (double f) noexcept
     {
         if (f == 0.5)
