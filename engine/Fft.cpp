@@ -341,8 +341,8 @@ namespace
 
         void run (double* leaf) const noexcept
         {
-            // Pointer loops with the lengths in locals: the index arithmetic otherwise costs the
-            // first stage a good part of its time.
+            // Pointer loops with the lengths in locals, which spares the 32-bit build's few integer
+            // registers the index arithmetic.
             const int half = length / 2, end = 2 * length;
             const Triple* w = first;
             for (double* x = leaf; x < leaf + half; x += 4, ++w)
