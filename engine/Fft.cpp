@@ -361,6 +361,102 @@ namespace
         Triple later[maxLeaf / 24];
     };
 
+    // The twiddles w, w², …, w⁷ of a radix-8 butterfly, for two neighbouring butterflies.
+    struct Septuple
+    {
+        Rotation<Pair> w[7]; // w[s − 1] for the power s
+    };
+
+    Septuple septupleOf (Pair w) noexcept
+    {
+        const Pair w2 = multiply (w, w), w3 = multiply (w2, w), w4 = multiply (w2, w2);
+        return { { rotationOf (w), rotationOf (w2), rotationOf (w3), rotationOf (w4), rotationOf (multiply (w4, w)),
+                   rotationOf (multiply (w3, w3)), rotationOf (multiply (w4, w3)) } };
+    }
+
+    Septuple joinLowerHalves (const Septuple& low, const Septuple& high) noexcept
+    {
+        Septuple joined;
+        for (int s = 0; s < 7; ++s)
+            joined.w[s] = joinLowerHalves (low.w[s], high.w[s]);
+        return joined;
+    }
+
+    // Two neighbouring radix-8 decimation-in-frequency butterflies on x[0], x[q], …, x[7q] and the
+    // values after them (stride = 2q doubles): a radix-2 step, the eighth roots of unity on the
+    // differences, then radix-4 butterflies on the sums (outputs 0, 2, 4, 6) and on the differences
+    // (1, 3, 5, 7). Output s is rotated by w^s and stored in bit-reversed order (0, 4, 2, 6, 1, 5,
+    // 3, 7), like the radix-4 butterfly's.
+    void butterfly8 (double* x, int stride, const Septuple& w) noexcept
+    {
+        constexpr double h = std::numbers::sqrt2 / 2;
+        Pair u[4], v[4];
+        for (int t = 0; t < 4; ++t)
+        {
+            const Pair low = load<Pair> (x + t * stride), high = load<Pair> (x + (t + 4) * stride);
+            u[t] = low + high;
+            v[t] = low - high;
+        }
+        // v1·(1 − i)/√2, v2·(−i), v3·(−1 − i)/√2
+        v[1] = swapParts (v[1]) * Pair { h, -h, h, -h } + v[1] * h;
+        v[2] = timesMinusI (v[2]);
+        v[3] = swapParts (v[3]) * Pair { h, -h, h, -h } - v[3] * h;
+
+        const Quad even = radix4 (u[0], u[1], u[2], u[3], [&w] (Pair y, int k) { return rotate (y, w.w[2 * k - 1]); });
+        const Quad odd = radix4 (v[0], v[1], v[2], v[3], [&w] (Pair y, int k) { return rotate (y, w.w[2 * k]); });
+        store (x, even.p0);
+        store (x + stride, even.p1);
+        store (x + 2 * stride, even.p2);
+        store (x + 3 * stride, even.p3);
+        store (x + 4 * stride, rotate (odd.p0, w.w[0]));
+        store (x + 5 * stride, odd.p1);
+        store (x + 6 * stride, odd.p2);
+        store (x + 7 * stride, odd.p3);
+    }
+
+    // The radix-8 stages of a leaf of 512 values down to the 8-point final kernel, laid out like
+    // LeafStages. Three passes over the leaf in place of four radix-4 ones.
+    class LeafStagesOf8
+    {
+    public:
+        static constexpr int length = 512, last = 8;
+
+        LeafStagesOf8 (const UnitRoots& roots, int n) noexcept
+        {
+            const PhasorWalk walk (roots, n / length);
+            for (int j0 = 0; j0 < length / 8; j0 += blockLength)
+            {
+                const Single start = walk.exact (j0);
+                for (int r = 0; r < blockLength && j0 + r < length / 8; r += 2)
+                    first[(j0 + r) / 2] = septupleOf (walk.at (start, r));
+            }
+            Septuple* next = later;
+            for (int m = length / 8; m > last; m /= 8)
+            {
+                const int s = length / m;
+                for (int j = 0; j < m / 8; j += 2)
+                    *next++ = joinLowerHalves (first[j * s / 2], first[(j + 1) * s / 2]);
+            }
+        }
+
+        void run (double* leaf) const noexcept
+        {
+            const Septuple* w = first;
+            for (double* x = leaf; x < leaf + length / 4; x += 4, ++w)
+                butterfly8 (x, length / 4, *w);
+
+            w = later;
+            for (int m = length / 8; m > last; m /= 8)
+                for (int j = 0; j < m / 8; j += 2, ++w)
+                    for (double* x = leaf + 2 * j; x < leaf + 2 * length; x += 2 * m)
+                        butterfly8 (x, m / 4, *w);
+        }
+
+    private:
+        Septuple first[length / 16];
+        Septuple later[length / 128];
+    };
+
     // Final kernels: the last stage (2 and 4 points), the last two (8 and 16 points) on consecutive
     // values, read from in and written to out (which may be the same place).
     Pair radix2WithinPair (Pair v) noexcept
@@ -566,7 +662,13 @@ namespace
         for (; length > maxLeaf; length /= 4)
             upperStage (a, m, length, roots);
 
-        if (length > finalLength)
+        if (length == LeafStagesOf8::length && finalLength == LeafStagesOf8::last)
+        {
+            const LeafStagesOf8 leafStages (roots, 2 * m);
+            for (int leaf = 0; leaf < m; leaf += length)
+                leafStages.run (a + 2 * leaf);
+        }
+        else if (length > finalLength)
         {
             const LeafStages leafStages (roots, 2 * m, length, finalLength);
             for (int leaf = 0; leaf < m; leaf += length)
