@@ -314,53 +314,6 @@ namespace
         }
     }
 
-    // The radix-4 stages of a leaf (length complex values) down to the final kernel's length, with
-    // their twiddles made once for all leaves. The first stage's triples are read in order; a
-    // later stage of length m needs every (length/m)-th of them, paired up once into its own table.
-    class LeafStages
-    {
-    public:
-        LeafStages (const UnitRoots& roots, int n, int leafLength, int finalLength) noexcept
-            : length (leafLength), last (finalLength)
-        {
-            const PhasorWalk walk (roots, n / length);
-            for (int j0 = 0; j0 < length / 4; j0 += blockLength)
-            {
-                const Single start = walk.exact (j0);
-                for (int r = 0; r < blockLength && j0 + r < length / 4; r += 2)
-                    first[(j0 + r) / 2] = tripleOf (walk.at (start, r));
-            }
-            Triple* next = later;
-            for (int m = length / 4; m > last; m /= 4)
-            {
-                const int s = length / m;
-                for (int j = 0; j < m / 4; j += 2)
-                    *next++ = joinLowerHalves (first[j * s / 2], first[(j + 1) * s / 2]);
-            }
-        }
-
-        void run (double* leaf) const noexcept
-        {
-            // Pointer loops with the lengths in locals, which spares the 32-bit build's few integer
-            // registers the index arithmetic.
-            const int half = length / 2, end = 2 * length;
-            const Triple* w = first;
-            for (double* x = leaf; x < leaf + half; x += 4, ++w)
-                butterfly4 (x, half, *w);
-
-            w = later;
-            for (int m = length / 4; m > last; m /= 4)
-                for (int j = 0; j < m / 4; j += 2, ++w)
-                    for (double* x = leaf + 2 * j; x < leaf + end; x += 2 * m)
-                        butterfly4 (x, m / 2, *w);
-        }
-
-    private:
-        int length, last;
-        Triple first[maxLeaf / 8];
-        Triple later[maxLeaf / 24];
-    };
-
     // The twiddles w, w², …, w⁷ of a radix-8 butterfly, for two neighbouring butterflies.
     struct Septuple
     {
@@ -414,47 +367,76 @@ namespace
         store (x + 7 * stride, odd.p3);
     }
 
-    // The radix-8 stages of a leaf of 512 values down to the 8-point final kernel, laid out like
-    // LeafStages. Three passes over the leaf in place of four radix-4 ones.
-    class LeafStagesOf8
+    // A radix's butterfly and the twiddles it takes.
+    template <int radix>
+    struct Radix;
+
+    template <>
+    struct Radix<4>
+    {
+        using Twiddles = Triple;
+        static Triple twiddlesOf (Pair w) noexcept { return tripleOf (w); }
+        static void butterfly (double* x, int stride, const Triple& w) noexcept { butterfly4 (x, stride, w); }
+    };
+
+    template <>
+    struct Radix<8>
+    {
+        using Twiddles = Septuple;
+        static Septuple twiddlesOf (Pair w) noexcept { return septupleOf (w); }
+        static void butterfly (double* x, int stride, const Septuple& w) noexcept { butterfly8 (x, stride, w); }
+    };
+
+    // The stages of one radix of a leaf (length complex values) down to the final kernel's length,
+    // with their twiddles made once for all leaves. The first stage's twiddles are read in order; a
+    // later stage of length m needs every (length/m)-th of them, paired up once into its own table.
+    template <int radix>
+    class LeafStages
     {
     public:
-        static constexpr int length = 512, last = 8;
+        using Twiddles = typename Radix<radix>::Twiddles;
 
-        LeafStagesOf8 (const UnitRoots& roots, int n) noexcept
+        LeafStages (const UnitRoots& roots, int n, int leafLength, int finalLength) noexcept
+            : length (leafLength), last (finalLength)
         {
             const PhasorWalk walk (roots, n / length);
-            for (int j0 = 0; j0 < length / 8; j0 += blockLength)
+            for (int j0 = 0; j0 < length / radix; j0 += blockLength)
             {
                 const Single start = walk.exact (j0);
-                for (int r = 0; r < blockLength && j0 + r < length / 8; r += 2)
-                    first[(j0 + r) / 2] = septupleOf (walk.at (start, r));
+                for (int r = 0; r < blockLength && j0 + r < length / radix; r += 2)
+                    first[(j0 + r) / 2] = Radix<radix>::twiddlesOf (walk.at (start, r));
             }
-            Septuple* next = later;
-            for (int m = length / 8; m > last; m /= 8)
+            Twiddles* next = later;
+            for (int m = length / radix; m > last; m /= radix)
             {
                 const int s = length / m;
-                for (int j = 0; j < m / 8; j += 2)
+                for (int j = 0; j < m / radix; j += 2)
                     *next++ = joinLowerHalves (first[j * s / 2], first[(j + 1) * s / 2]);
             }
         }
 
+        int leafLength() const noexcept { return length; }
+
         void run (double* leaf) const noexcept
         {
-            const Septuple* w = first;
-            for (double* x = leaf; x < leaf + length / 4; x += 4, ++w)
-                butterfly8 (x, length / 4, *w);
+            // Pointer loops with the lengths in locals, which spares the 32-bit build's few integer
+            // registers the index arithmetic.
+            const int firstStride = 2 * (length / radix), end = 2 * length;
+            const Twiddles* w = first;
+            for (double* x = leaf; x < leaf + firstStride; x += 4, ++w)
+                Radix<radix>::butterfly (x, firstStride, *w);
 
             w = later;
-            for (int m = length / 8; m > last; m /= 8)
-                for (int j = 0; j < m / 8; j += 2, ++w)
-                    for (double* x = leaf + 2 * j; x < leaf + 2 * length; x += 2 * m)
-                        butterfly8 (x, m / 4, *w);
+            for (int m = length / radix; m > last; m /= radix)
+                for (int j = 0; j < m / radix; j += 2, ++w)
+                    for (double* x = leaf + 2 * j; x < leaf + end; x += 2 * m)
+                        Radix<radix>::butterfly (x, 2 * (m / radix), *w);
         }
 
     private:
-        Septuple first[length / 16];
-        Septuple later[length / 128];
+        int length, last;
+        Twiddles first[maxLeaf / (2 * radix)];
+        Twiddles later[maxLeaf / (2 * radix * (radix - 1))];
     };
 
     // Final kernels: the last stage (2 and 4 points), the last two (8 and 16 points) on consecutive
@@ -644,6 +626,13 @@ namespace
             finishSmall<finalLength, conjugateOutputs> (a, m, twiddles);
     }
 
+    template <typename Stages>
+    void runLeaves (double* a, int m, const Stages& stages) noexcept
+    {
+        for (int leaf = 0; leaf < m; leaf += stages.leafLength())
+            stages.run (a + 2 * leaf);
+    }
+
     // Forward complex DFT (negative exponent) of m values in place; with conjugateOutputs every output
     // is conjugated, which turns a forward transform of conjugated input into an inverse one.
     template <bool conjugateOutputs>
@@ -662,18 +651,12 @@ namespace
         for (; length > maxLeaf; length /= 4)
             upperStage (a, m, length, roots);
 
-        if (length == LeafStagesOf8::length && finalLength == LeafStagesOf8::last)
-        {
-            const LeafStagesOf8 leafStages (roots, 2 * m);
-            for (int leaf = 0; leaf < m; leaf += length)
-                leafStages.run (a + 2 * leaf);
-        }
+        // A leaf of 512 values ending in the 8-point kernel takes two radix-8 passes in place of
+        // three radix-4 ones.
+        if (length == 512 && finalLength == 8)
+            runLeaves (a, m, LeafStages<8> (roots, 2 * m, length, finalLength));
         else if (length > finalLength)
-        {
-            const LeafStages leafStages (roots, 2 * m, length, finalLength);
-            for (int leaf = 0; leaf < m; leaf += length)
-                leafStages.run (a + 2 * leaf);
-        }
+            runLeaves (a, m, LeafStages<4> (roots, 2 * m, length, finalLength));
 
         if (finalLength == 2)
             finish<2, conjugateOutputs> (a, m);
