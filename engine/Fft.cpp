@@ -645,16 +645,22 @@ namespace
         }
 
         const int bits = log2Of (m);
-        const int finalLength = bits % 2 == 1 ? (m == 2 ? 2 : 8) : (m == 4 ? 4 : 16);
+        int finalLength = bits % 2 == 1 ? (m == 2 ? 2 : 8) : (m == 4 ? 4 : 16);
 
         int length = m;
         for (; length > maxLeaf; length /= 4)
             upperStage (a, m, length, roots);
 
-        // A leaf of 512 values ending in the 8-point kernel takes two radix-8 passes in place of
-        // three radix-4 ones.
+        // Leaves of 512 and 256 values take two radix-8 passes down to the 8- and the 4-point
+        // kernel: one pass fewer than radix-4 stages down to the 8-point kernel, and fewer twiddle
+        // rotations than radix-4 stages down to the 16-point one.
         if (length == 512 && finalLength == 8)
             runLeaves (a, m, LeafStages<8> (roots, 2 * m, length, finalLength));
+        else if (length == 256 && finalLength == 16)
+        {
+            finalLength = 4;
+            runLeaves (a, m, LeafStages<8> (roots, 2 * m, length, finalLength));
+        }
         else if (length > finalLength)
             runLeaves (a, m, LeafStages<4> (roots, 2 * m, length, finalLength));
 
