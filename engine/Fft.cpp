@@ -1,5 +1,6 @@
-// Real FFTs on a half-length complex FFT (radix-4 decimation in frequency, one bit reversal), and the
-// cosine transform on a real FFT of its own length. Twiddles are made on the fly, so nothing persists.
+// Real FFTs on a half-length complex FFT (radix-4 and radix-8 decimation in frequency, one bit
+// reversal), and the cosine transform on a real FFT of its own length. Twiddles are made on the fly,
+// so nothing persists.
 #include "Fft.h"
 
 #include <algorithm>
