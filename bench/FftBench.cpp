@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -29,14 +30,19 @@ namespace
 constexpr int sizes[] = { 4096, 8192, 16384, 32768 };
 constexpr int transformsPerBlock = 16;
 
-// The data of one size, the engine's own laid out as the engine holds it: rows of n + 2 doubles in
-// a std::vector.
+// The data of one size, the engine's own laid out as the engine holds it: rows of n + 2 doubles one
+// after the other, so that every other row starts 16 bytes off a 32-byte boundary, which costs the
+// transforms' 32-byte loads and stores about a tenth of their time. The own transforms take the two
+// kinds of row in turn, so their times are the mean over both rather than whatever alignment the
+// heap happens to give one row. FFTW's arrays come from fftw_alloc, aligned as FFTW's users hold them.
 struct Case
 {
     explicit Case (int size)
-        : n (size), signal ((std::size_t) n + 2), spectrum ((std::size_t) n + 2), work ((std::size_t) n + 2),
+        : n (size), signal ((std::size_t) n + 2), spectrum ((std::size_t) n + 2), rows (2 * ((std::size_t) n + 2) + 4),
           logMagnitudes ((std::size_t) n / 2 + 1)
     {
+        const auto misalignment = (std::size_t) reinterpret_cast<std::uintptr_t> (rows.data()) % 32;
+        firstRow = rows.data() + (misalignment == 0 ? 0 : (32 - misalignment) / sizeof (double));
         fftwReal = fftw_alloc_real ((std::size_t) n + 2);
         fftwComplex = fftw_alloc_complex ((std::size_t) n / 2 + 1);
         fftwCosine = fftw_alloc_real ((std::size_t) n / 2 + 1);
@@ -78,14 +84,14 @@ struct Case
 
     void ownForward()
     {
-        std::memcpy (work.data(), signal.data(), copyBytes());
-        velvra::forwardRealFft (work.data(), n);
+        velvra::forwardRealFft (copyOnly(), n);
     }
 
     void ownInverse()
     {
-        std::memcpy (work.data(), spectrum.data(), copyBytes());
-        velvra::inverseRealFft (work.data(), n);
+        double* row = nextRow();
+        std::memcpy (row, spectrum.data(), copyBytes());
+        velvra::inverseRealFft (row, n);
     }
 
     void fftwForward()
@@ -102,8 +108,7 @@ struct Case
 
     void ownCosine()
     {
-        copyCosineOnly();
-        velvra::cosineTransform (work.data(), n / 2);
+        velvra::cosineTransform (copyCosineOnly(), n / 2);
     }
 
     void fftwCosineTransform()
@@ -112,11 +117,20 @@ struct Case
         fftw_execute (cosinePlan);
     }
 
-    void copyOnly() { std::memcpy (work.data(), signal.data(), copyBytes()); }
-    void copyCosineOnly() { std::memcpy (work.data(), logMagnitudes.data(), cosineBytes()); }
+    // The aligned row and the one after it, in turn.
+    double* nextRow()
+    {
+        useSecondRow = ! useSecondRow;
+        return firstRow + (useSecondRow ? n + 2 : 0);
+    }
+
+    double* copyOnly() { return static_cast<double*> (std::memcpy (nextRow(), signal.data(), copyBytes())); }
+    double* copyCosineOnly() { return static_cast<double*> (std::memcpy (nextRow(), logMagnitudes.data(), cosineBytes())); }
 
     int n;
-    std::vector<double> signal, spectrum, work, fftwSpectrum, logMagnitudes;
+    std::vector<double> signal, spectrum, rows, fftwSpectrum, logMagnitudes;
+    double* firstRow = nullptr;
+    bool useSecondRow = false;
     double* fftwReal = nullptr;
     double* fftwCosine = nullptr;
     fftw_complex* fftwComplex = nullptr;
@@ -141,7 +155,7 @@ double secondsForBlock (Body&& body)
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 }
 
-void compare (benchmark::State& state, Case& c, void (Case::*own)(), void (Case::*fftw)(), void (Case::*copy)())
+void compare (benchmark::State& state, Case& c, void (Case::*own)(), void (Case::*fftw)(), double* (Case::*copy)())
 {
     double ownSeconds = 0.0, fftwSeconds = 0.0, copySeconds = 0.0;
     long long blocks = 0;
