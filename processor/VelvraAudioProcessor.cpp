@@ -2,6 +2,7 @@
 #include "VelvraAudioProcessor.h"
 
 #include "HostState.h"
+#include "VelvraAudioProcessorEditor.h"
 
 #include "VelvraModule.h"
 
@@ -271,7 +272,7 @@ bool VelvraAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* VelvraAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VelvraAudioProcessorEditor (*this);
 }
 
 bool VelvraAudioProcessor::hasEditor() const { return true; }

@@ -38,8 +38,11 @@ public:
 
     AudioParamFloatSync* getParameter() const noexcept { return parameter; }
     juce::Label& getValueLabel() noexcept { return valueLabel; }
+    const juce::Label& getCaptionLabel() const noexcept { return captionLabel; }
+    juce::Colour getArcColour() const noexcept { return arcColour; }
     float getShownValue() const noexcept { return shownValue; }
     float getDrawnRingWidth() const noexcept { return ringWidth; }
+    float getDiameter() const noexcept { return diameter; }
     juce::Point<float> getDiscCentre() const noexcept { return centre; }
 
     void paint (juce::Graphics& g) override;

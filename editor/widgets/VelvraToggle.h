@@ -25,6 +25,8 @@ public:
     void enableHalo();
 
     AudioParamChoiceSync* getParameter() const noexcept { return parameter; }
+    juce::Colour getOnColour() const noexcept { return onColour; }
+    juce::Colour getOffColour() const noexcept { return offColour; }
     float getDiscSize() const noexcept { return discSize; }
     float getHaloSize() const noexcept { return haloSize; }
     bool isHovered() const noexcept { return hovered; }

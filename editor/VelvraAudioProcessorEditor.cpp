@@ -1,0 +1,144 @@
+#include "VelvraAudioProcessorEditor.h"
+
+namespace velvra
+{
+
+VelvraAudioProcessorEditor::VelvraAudioProcessorEditor (VelvraAudioProcessor& processorToUse,
+                                                        MenuToolbar::DocumentOpenerFunction opener)
+    : juce::AudioProcessorEditor (processorToUse),
+      processor (processorToUse),
+      documentOpener (std::move (opener)),
+      panel (processorToUse, *this),
+      noOpenGl (processorToUse.getConfigStore()),
+      forceNoOpenGl (processorToUse.getConfigStore())
+{
+    mainLook = std::make_unique<VelvraLookAndFeel>();
+    menuLook = std::make_unique<MenuLookAndFeel>();
+    tooltipWindow.setLookAndFeel (mainLook.get());
+
+    addAndMakeVisible (panel);
+    panel.setLookAndFeel (mainLook.get());
+
+    processor.getPresetManager().addPresetListener (this);
+
+    menuClosed();
+    setSize (width, height);
+}
+
+VelvraAudioProcessorEditor::~VelvraAudioProcessorEditor()
+{
+    // The members then go in reverse order: the overlays before the panel, and every component
+    // before the look-and-feels.
+    processor.getPresetManager().removePresetListener (this);
+}
+
+void VelvraAudioProcessorEditor::resized()
+{
+    const auto bounds = getLocalBounds();
+
+    if (menuFrame != nullptr)
+        menuFrame->setBounds (bounds);
+    else
+        panel.setBounds (bounds);
+
+    if (presetBrowser != nullptr)
+    {
+        presetBrowser->setBounds (bounds);
+        presetBrowser->toFront (true);
+    }
+
+    applyOpenGlChoice();
+    openManualOnFirstRun();
+}
+
+void VelvraAudioProcessorEditor::applyOpenGlChoice()
+{
+    // The marker file is read only when the user's own option leaves OpenGL on.
+    if ((bool) noOpenGl.getValue() || (bool) forceNoOpenGl.getValue())
+        disableOpenGl();
+    else
+        enableOpenGl();
+}
+
+void VelvraAudioProcessorEditor::enableOpenGl()
+{
+    // attachTo re-attaches only when the target changes, so every layout may call this.
+    openGlContext.attachTo (*getTopLevelComponent());
+    openGlContext.setContinuousRepainting (true);
+}
+
+void VelvraAudioProcessorEditor::disableOpenGl()
+{
+    // isAttached turns true only once the context exists on its own thread, which may not have
+    // happened yet (the host has not shown the window): the target tells whether it is attached.
+    if (openGlContext.getTargetComponent() != nullptr)
+        openGlContext.detach();
+}
+
+void VelvraAudioProcessorEditor::openManualOnFirstRun()
+{
+    HelpOpenedOption helpOpened (processor.getConfigStore());
+    if ((bool) helpOpened.getValue())
+        return;
+
+    if (documentOpener)
+        MenuToolbar::openManual (documentOpener);
+    else
+        MenuToolbar::openManual();
+
+    // Set whether or not the manual was there, so that a machine without it is not asked again.
+    helpOpened.setValue (true);
+}
+
+void VelvraAudioProcessorEditor::showPresetMenu()
+{
+    // A browser already open is deleted once the new one has taken its place.
+    presetBrowser = std::make_unique<PresetMenu> (processor.getPresetManager(), *this);
+
+    addAndMakeVisible (*presetBrowser);
+    presetBrowser->setLookAndFeel (menuLook.get());
+    resized();
+}
+
+void VelvraAudioProcessorEditor::closePresetMenu()
+{
+    if (presetBrowser == nullptr)
+        return;
+
+    presetBrowser.reset();
+    resized();
+}
+
+void VelvraAudioProcessorEditor::showSettingsMenu()
+{
+    panel.setVisible (false);
+
+    menuFrame = std::make_unique<MenuFrame> (&processor, &processor.getConfigStore());
+
+    addAndMakeVisible (*menuFrame);
+    menuFrame->setLookAndFeel (menuLook.get());
+    menuFrame->getToolbar().setMenuListener (this);
+    if (documentOpener)
+        menuFrame->getToolbar().setDocumentOpener (documentOpener);
+    menuFrame->showSettings();
+
+    presetBrowser.reset();
+    resized();
+}
+
+void VelvraAudioProcessorEditor::menuClosed()
+{
+    panel.setVisible (true);
+    menuFrame.reset();
+    resized();
+}
+
+void VelvraAudioProcessorEditor::presetChanged (const juce::String& newName)
+{
+    if (presetBrowser != nullptr)
+        presetBrowser->presetChanged (newName);
+
+    panel.getToolbar().presetChanged (newName);
+}
+
+} // namespace velvra
