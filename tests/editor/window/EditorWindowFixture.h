@@ -4,6 +4,7 @@
 
 #include "../graph/GraphFixture.h"
 #include "../overlays/OverlayFixture.h"
+#include "../WidgetTestSupport.h"
 
 #include "VelvraAudioProcessorEditor.h"
 
@@ -27,6 +28,17 @@ struct EditorWindowFixture : RunningGraphFixture
     }
 
     VelvraGui& panel() { return editor->getPanel(); }
+
+    /** Lets the editor's timers run and repaint for a while, as the host's message loop would. */
+    static void runMessageLoopFor (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            dispatchPendingMessages();
+            juce::Thread::sleep (2);
+        }
+    }
 
     juce::File manualFile() const { return roots.sharedSettings().getChildFile ("velvra_ManualFAQ.pdf"); }
     juce::File markerFile() const { return roots.sharedSettings().getChildFile ("disableOpenGL.xml"); }
