@@ -2,9 +2,12 @@
 // layouts, latency, parameters with their text forms, audio, host bypass and the state chunk.
 #include "HostedPlugin.h"
 
+#include "../WindowManagerAtoms.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace velvra::test
@@ -349,7 +352,10 @@ INSTANTIATE_TEST_SUITE_P (Vst2, HostedPlugin, ::testing::Values (Format::vst2));
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    // JUCE's hosting code needs a message thread; this one is it. No display is opened.
+    // JUCE's hosting code needs a message thread; this one is it. The editor tests open windows
+    // on the X server when there is one.
+    if (std::getenv ("DISPLAY") != nullptr)
+        velvra::test::createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
