@@ -114,6 +114,7 @@ int main()
 
         const auto created = Clock::now();
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        const std::chrono::duration<double, std::milli> construction = Clock::now() - created;
         juce::Image frame (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
         {
             juce::Graphics g (frame);
@@ -131,7 +132,8 @@ int main()
         const double cpu = threadCpuSeconds() - cpuBefore;
         const std::chrono::duration<double> wall = Clock::now() - wallBefore;
 
-        std::printf ("createEditor to first painted frame: %.1f ms (goal <= 150 ms)\n", firstFrame.count());
+        std::printf ("createEditor to first painted frame: %.1f ms (goal <= 150 ms), of which createEditor %.1f ms\n",
+                     firstFrame.count(), construction.count());
         std::printf ("idle editor, message thread: %.2f %% of one core (goal <= 8 %%)\n", 100.0 * cpu / wall.count());
         editor.reset();
         processor.releaseResources();

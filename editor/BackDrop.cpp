@@ -85,6 +85,23 @@ std::unique_ptr<juce::Drawable> createLogo()
     return drawable;
 }
 
+// JUCE's blur costs the area times the radius; a blur this wide is a smooth ramp, so it is drawn
+// at a quarter of the size with a quarter of the radius and scaled up, for a 64th of the cost.
+constexpr int shadowReduction = 4;
+
+void drawSoftShadow (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Path shape, juce::Colour colour, int radius)
+{
+    shape.applyTransform (juce::AffineTransform::scale (1.0f / (float) shadowReduction));
+    juce::Image reduced (juce::Image::ARGB, bounds.getWidth() / shadowReduction + 1, bounds.getHeight() / shadowReduction + 1, true);
+    {
+        juce::Graphics small (reduced);
+        juce::DropShadow (colour, juce::jmax (1, radius / shadowReduction), {})
+            .drawForPath (small, shape);
+    }
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (reduced, juce::AffineTransform::scale ((float) shadowReduction));
+}
+
 } // namespace
 
 KnobShadow::KnobShadow()
@@ -105,7 +122,7 @@ void KnobShadow::paint (juce::Graphics& g)
     const auto half = (float) (diameter / 2);
     juce::Path disc;
     disc.addEllipse ((float) getWidth() * 0.5f - half, (float) getHeight() * 0.5f - half, (float) diameter, (float) diameter);
-    juce::DropShadow (knobShadowColour, size / 2, {}).drawForPath (g, disc);
+    drawSoftShadow (g, getLocalBounds(), disc, knobShadowColour, size / 2);
 }
 
 RectShadow::RectShadow()
@@ -123,7 +140,7 @@ void RectShadow::paint (juce::Graphics& g)
 {
     juce::Path rectangle;
     rectangle.addRectangle ((float) radius, (float) radius, (float) width, (float) height);
-    juce::DropShadow (rectShadowColour, radius, {}).drawForPath (g, rectangle);
+    drawSoftShadow (g, getLocalBounds(), rectangle, rectShadowColour, radius);
 }
 
 BackDrop::BackDrop()
