@@ -1,13 +1,12 @@
 // The backdrop: the recoloured logo, the maker's name and version, the shadows where the
-// controls lie whatever its height, and the gradients it paints. A last test lays the widgets
-// over it the way the main panel places them, for a person to look at.
+// controls lie whatever its height, and the gradients it paints. A last test shows the widgets
+// over it in the main panel, for a person to look at.
 #include "WidgetTestSupport.h"
 
+#include "overlays/OverlayFixture.h"
+
 #include "BackDrop.h"
-#include "widgets/NumberSlider.h"
-#include "widgets/VelvraKnob.h"
-#include "widgets/VelvraSelector.h"
-#include "widgets/VelvraToggle.h"
+#include "VelvraGui.h"
 
 using namespace velvra;
 using namespace velvra::test;
@@ -122,55 +121,19 @@ TEST_F (BackDropTest, PaintsTheColumnTheStripAndTheRadialGround)
 
 TEST_F (BackDropTest, WidgetsOverTheBackdropAsThePanelPlacesThem)
 {
-    makeBackDrop();
-    const auto knob = [this] (const char* id, float x, float y, float d, float ring, juce::Colour colour)
-    {
-        auto& k = place (new VelvraKnob (&floatParameter (id)));
-        k.setCentre (x, y);
-        k.setDiameter (d);
-        k.setRingWidth (ring);
-        k.setArcColour (colour);
-        k.updateLayout();
-        tick (k, 20);
-        return &k;
-    };
-
-    knob ("depth", 75, 150, 95, 9, juce::Colours::white);
-    knob ("sharpness", 39, 264, 30, 6, juce::Colours::white);
-    knob ("selectivity", 107, 264, 30, 6, juce::Colours::white);
-    const juce::Colour band { 0xffe0a040 };
-    knob ("band1freq", 186, 72, 24, 6, band);
-    auto* hovered = knob ("band1width", 186, 148, 24, 6, band);
-    knob ("band1sens", 186, 223, 24, 6, band);
-
-    for (auto [id, bounds] : { std::pair { "stereolink", juce::Rectangle<int> (82, 310, 50, 16) },
-                               std::pair { "wet", juce::Rectangle<int> (161, 290, 50, 16) },
-                               std::pair { "trim", juce::Rectangle<int> (161, 326, 50, 16) } })
-    {
-        auto& slider = place (new NumberSlider (floatParameter (id)), bounds);
-        slider.applyColours();
-        slider.setHoverAlpha (0.5f);
-        tick (slider, 10);
-    }
-
-    for (auto [id, bounds] : { std::pair { "oversample", juce::Rectangle<int> (82, 338, 50, 16) },
-                               std::pair { "resolution", juce::Rectangle<int> (82, 358, 50, 16) } })
-    {
-        auto& selector = place (new VelvraSelector (choiceParameter (id)), bounds);
-        selector.setColour (juce::Label::textColourId, juce::Colour (0xb33f3f3f));
-        selector.setJustificationType (juce::Justification::centred);
-        tick (selector, 10);
-    }
-
-    auto& bandToggle = place (new VelvraToggle (&choiceParameter ("band1")), { 154, 6, 65, 24 });
-    bandToggle.enableHalo();
-    bandToggle.setColours (band, band);
+    RecordingEditor editor;
+    auto& gui = place (new VelvraGui (processor, editor), { 0, 0, 727, 400 });
+    gui.getGraph().stopTimer();
     parameter ("delta").setValueNotifyingHost (1.0f);
-    for (auto [id, y] : { std::pair { "delta", 350 }, std::pair { "bypass", 368 } })
-        place (new VelvraToggle (&choiceParameter (id)), { 154, y, 65, 20 }).setColours (juce::Colours::white, juce::Colour (0x66ffffff));
 
-    pointAt (*hovered, hovered->getDiscCentre().roundToInt());
-    tick (*hovered, 20);
+    auto& hovered = gui.getBandKnob (2);
+    pointAt (hovered, hovered.getDiscCentre().roundToInt());
+    for (auto* knob : { &gui.getDepthKnob(), &gui.getSharpnessKnob(), &gui.getSelectivityKnob(), &gui.getBandKnob (1), &hovered, &gui.getBandKnob (3) })
+        tick (*knob, 20);
+    for (auto* slider : { &gui.getStereoLinkSlider(), &gui.getWetSlider(), &gui.getTrimSlider() })
+        tick (*slider, 10);
+    for (auto* selector : { &gui.getOversampleSelector(), &gui.getResolutionSelector() })
+        tick (*selector, 10);
 
     const auto image = snapshot (panel, "panel-widgets");
     EXPECT_EQ (image.getPixelAt (75, 153).getAlpha(), 255);
