@@ -151,7 +151,7 @@ TEST_F (EditorWindowTest, ClosingTheEditorInEveryStateDeletesTheOverlaysFirst)
     }
 }
 
-TEST_F (EditorWindowTest, ClosingTheEditorWithADeferredCloseOrAPresetNamePendingTouchesNothingLater)
+TEST_F (EditorWindowTest, ClosingTheEditorWithACloseADialogOrAPresetNamePendingTouchesNothingLater)
 {
     const std::pair<const char*, std::function<void (VelvraAudioProcessorEditor&)>> pending[] = {
         { "browser's close button", [] (VelvraAudioProcessorEditor& e)
@@ -165,6 +165,14 @@ TEST_F (EditorWindowTest, ClosingTheEditorWithADeferredCloseOrAPresetNamePending
               e.showSettingsMenu();
               e.getMenuFrame()->getToolbar().getCloseButton().triggerClick();
               dispatchPendingMessages();
+          } },
+        { "a save dialog open", [] (VelvraAudioProcessorEditor& e)
+          {
+              e.showPresetMenu();
+              const auto windows = juce::Desktop::getInstance().getNumComponents();
+              e.getPresetBrowser()->getSaveButton().triggerClick();
+              dispatchPendingMessages();
+              EXPECT_GT (juce::Desktop::getInstance().getNumComponents(), windows) << "the dialog's window";
           } },
         { "a preset name from another thread", [this] (VelvraAudioProcessorEditor&)
           {
