@@ -27,9 +27,10 @@ VelvraAudioProcessorEditor::VelvraAudioProcessorEditor (VelvraAudioProcessor& pr
 
 VelvraAudioProcessorEditor::~VelvraAudioProcessorEditor()
 {
-    // The members then go in reverse order: the overlays before the panel, and every component
-    // before the look-and-feels.
     processor.getPresetManager().removePresetListener (this);
+    // The rendering thread stops before any component it paints goes. The members then go in
+    // reverse order: the overlays before the panel, and every component before the look-and-feels.
+    openGlContext.detach();
 }
 
 void VelvraAudioProcessorEditor::resized()
