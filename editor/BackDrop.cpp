@@ -95,8 +95,7 @@ void drawSoftShadow (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Path 
     juce::Image reduced (juce::Image::ARGB, bounds.getWidth() / shadowReduction + 1, bounds.getHeight() / shadowReduction + 1, true);
     {
         juce::Graphics small (reduced);
-        juce::DropShadow (colour, juce::jmax (1, radius / shadowReduction), {})
-            .drawForPath (small, shape);
+        juce::DropShadow (colour, juce::jmax (1, radius / shadowReduction), {}).drawForPath (small, shape);
     }
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.drawImageTransformed (reduced, juce::AffineTransform::scale ((float) shadowReduction));

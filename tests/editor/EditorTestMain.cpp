@@ -1,10 +1,10 @@
 // The editor tests' entry point: JUCE's GUI is initialised once on the test's main thread, which
 // thereby becomes the message thread every component expects.
+#include "../WindowManagerAtoms.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include "../WindowManagerAtoms.h"
 
 #include <cstdlib>
 
