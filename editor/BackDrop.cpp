@@ -152,6 +152,9 @@ BackDrop::BackDrop()
 
     logo = createLogo();
 
+    // Its ground covers every pixel: an opaque cache is copied, not blended, under every repaint
+    // of the controls and the graph in front of it.
+    setOpaque (true);
     setBufferedToImage (true);
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);

@@ -96,6 +96,8 @@ VelvraGui::VelvraGui (VelvraAudioProcessor& processorToUse, EditorWindowActions&
     bypassToggle = add (std::make_unique<VelvraToggle> (p.bypass));
 
     attachHelpTexts();
+    // The graph under it repaints every tick; a cached toolbar is copied rather than its text drawn again.
+    toolbar.setBufferedToImage (true);
     addAndMakeVisible (toolbar);
     graph->selectInitialBand();
 }
