@@ -30,7 +30,7 @@ public:
     static constexpr int columnWidth = 222;
     static constexpr int toolbarHeight = 32;
 
-    // The colours the panel's captions and small texts share.
+    // The colour the panel's captions and small texts share.
     static constexpr juce::uint32 captionColour = 0xb33f3f3f;
 
     // [message thread] Builds every child and shows band 1 in the band editor.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace velvra::test
@@ -354,8 +353,7 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     // JUCE's hosting code needs a message thread; this one is it. The editor tests open windows
     // on the X server when there is one.
-    if (std::getenv ("DISPLAY") != nullptr)
-        velvra::test::createWindowManagerAtoms();
+    velvra::test::createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
