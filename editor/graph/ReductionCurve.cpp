@@ -120,7 +120,7 @@ void ReductionCurve::addCurve (const DspMatrix& gains)
     // Bins closer than a pixel merge into one point that keeps their deepest cut; bins beyond
     // either edge merge into the edge's point. With delta the removed part is shown, so the value
     // is inverted and the limits swap.
-    const std::vector<float>& binX = binPositions (n);
+    const std::vector<float>& binX = graph.binPositions (n);
     const double* g = gains.getRowPointer (0);
     const float limitForZeroGain = deltaShown ? 0.0f : h;
     float gainMinimum = 1.0f;
@@ -129,7 +129,7 @@ void ReductionCurve::addCurve (const DspMatrix& gains)
 
     for (int i = 0; i < n; ++i)
     {
-        const float x = binX[(size_t) i];
+        const float x = clampCoordinate (binX[(size_t) i], 0.0f, w, 0.0f);
         const float gain = (float) g[i];
         gainMinimum = std::isnan (gain) ? 0.0f : std::min (gainMinimum, gain);
 
@@ -146,24 +146,6 @@ void ReductionCurve::addCurve (const DspMatrix& gains)
     }
 
     path.closeSubPath();
-}
-
-const std::vector<float>& ReductionCurve::binPositions (int n)
-{
-    // Bin frequencies change only with the layout, which a new bin count or a new Nyquist
-    // frequency reveals; the positions are kept until then, sparing a logarithm per bin per paint.
-    const DisplaySnapshot& snapshot = graph.getSnapshot();
-    const float nyquist = snapshot.binFrequency (n - 1);
-    if (binX.size() != (size_t) n || nyquist != binXNyquist || getWidth() != binXWidth)
-    {
-        binX.resize ((size_t) n);
-        const float w = (float) getWidth();
-        for (int i = 0; i < n; ++i)
-            binX[(size_t) i] = clampCoordinate (graph.frequencyToX (snapshot.binFrequency (i)), 0.0f, w, 0.0f);
-        binXNyquist = nyquist;
-        binXWidth = getWidth();
-    }
-    return binX;
 }
 
 } // namespace velvra

@@ -33,7 +33,6 @@ public:
 private:
     void addCurve (const DspMatrix& gains);
     void addFlatReduction();
-    const std::vector<float>& binPositions (int n);
 
     const VelvraParameters& parameters;
     VelvraGraph& graph;
@@ -42,10 +41,6 @@ private:
     std::vector<float> smoothedY;
     juce::ColourGradient fillGradient;
     juce::Image fillImage; // the gradient, drawn once per layout
-    // The clamped x of every bin for the layout they were computed for.
-    std::vector<float> binX;
-    float binXNyquist = 0.0f;
-    int binXWidth = 0;
     juce::Path path; // kept between paints for its storage
     bool bypassShown = false;
     bool deltaShown = false;

@@ -77,6 +77,21 @@ void VelvraGraph::refreshSnapshot() noexcept
     snapshot.gain = engine->getGainCurve();
 }
 
+const std::vector<float>& VelvraGraph::binPositions (int numBins)
+{
+    // A new layout shows as a new bin count or a new Nyquist frequency.
+    const float nyquist = snapshot.binFrequency (numBins - 1);
+    if (binX.size() != (size_t) numBins || nyquist != binXNyquist || getWidth() != binXWidth)
+    {
+        binX.resize ((size_t) numBins);
+        for (int i = 0; i < numBins; ++i)
+            binX[(size_t) i] = frequencyToX (snapshot.binFrequency (i));
+        binXNyquist = nyquist;
+        binXWidth = getWidth();
+    }
+    return binX;
+}
+
 float VelvraGraph::frequencyToX (float hertz) const noexcept
 {
     const float t = (hertz - lowestFrequency) / frequencySpan;

@@ -15,6 +15,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace velvra
 {
 
@@ -35,6 +37,11 @@ public:
 
     // [message thread, or GL thread with the message lock held] The data every paint draws from.
     const DisplaySnapshot& getSnapshot() const noexcept { return snapshot; }
+
+    // [message thread, or GL thread with the message lock held] frequencyToX of every bin of the
+    // snapshot, unclamped: both curves walk the same bins, and the positions change only with the
+    // layout, so they are computed once per layout rather than a logarithm per bin per paint.
+    const std::vector<float>& binPositions (int numBins);
 
     // Axis mappings, in the graph's current pixels. They do not clamp.
     float frequencyToX (float hertz) const noexcept;
@@ -58,6 +65,11 @@ private:
     VelvraAudioProcessor& processor;
     BandEditorTarget& bandEditor;
     DisplaySnapshot snapshot;
+
+    // binPositions and the layout they were computed for.
+    std::vector<float> binX;
+    float binXNyquist = 0.0f;
+    int binXWidth = 0;
 
     // The vertical band, set on every layout.
     float bandTop = 0.0f;

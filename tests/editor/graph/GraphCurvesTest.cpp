@@ -4,7 +4,9 @@
 #include "GraphFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace velvra::test
 {
@@ -202,11 +204,10 @@ TEST_F (ReductionCurveWithoutEngine, FillsTheLowerHalfUntilTheEngineAppears)
 //==============================================================================
 struct FreqCurveTest : GraphFixture
 {
-    // How often the weighting layer painted since the last call: it reads bin 1 and not bin 0,
-    // the reduction layer reads both.
+    // How often the weighting layer painted since the last call.
     int weightingPaints()
     {
-        const int paints = (engine->binOneReads - engine->binZeroReads) - counted;
+        const int paints = graph->getFreqCurve().getPaintCount() - counted;
         counted += paints;
         return paints;
     }
@@ -254,16 +255,98 @@ TEST_F (FreqCurveTest, StartsLinearlyAtBinZeroAndClampsEveryOtherPoint)
         m.setValue (c.weight, c.bin, 0);
     tickAndPaint();
 
+    // Bins on a straight stretch of the curve may be left out, never one that stands out.
     const auto points = pathPoints (graph->getFreqCurve().getPath());
-    ASSERT_EQ (points.size(), (size_t) m.getNumColumns());
+    const auto drawnY = [&] (int bin) -> std::optional<float>
+    {
+        const float x = graph->frequencyToX (engine->getBinFrequency (bin));
+        for (auto p : points)
+            if (p.x == x)
+                return p.y;
+        return std::nullopt;
+    };
+    ASSERT_GE (points.size(), 2u);
     EXPECT_EQ (points[0], juce::Point<float> (0.0f, H - 1.0f - 100.0f)) << "bin 0 drawn linearly";
     EXPECT_EQ (points[1].x, graph->frequencyToX (engine->getBinFrequency (1)));
     EXPECT_FLOAT_EQ (points[1].y, (0.5f * H - 2.0f) / H * (H + 4.0f)) << "0 dB, stretched by 4 px";
     for (const auto& c : cases)
-        EXPECT_EQ (points[(size_t) c.bin].y, c.y) << "weight " << c.weight;
+        EXPECT_EQ (drawnY (c.bin), c.y) << "weight " << c.weight;
     for (auto p : points)
         ASSERT_TRUE (std::isfinite (p.x) && std::isfinite (p.y));
     EXPECT_EQ (points.back().x, W + 10.0f) << "the Nyquist bin lies right of 20 kHz";
+}
+
+TEST_F (FreqCurveTest, LeavesOutOnlyBinsThatTheDrawnLinePassesAnyway)
+{
+    // At 96 kHz and the finest resolution many bins share a pixel. The curve may draw fewer
+    // points than bins, but every drawn point is a bin's own point, and every bin left out lies
+    // within a hair of the line drawn in its place: a one-bin peak or notch keeps its height.
+    prepare();
+    makeGraph();
+    engine->setBins (16385, 96000.0);
+    const auto bell = [] (double hz, double centre, double sharpness)
+    {
+        const double octaves = std::log2 (std::max (hz, 1.0) / centre);
+        return std::exp (-sharpness * octaves * octaves);
+    };
+    const struct { const char* shape; std::function<double (int, double)> weight; } cases[] {
+        { "a one-bin peak", [] (int bin, double) { return bin == 3413 ? 4.0 : 1.0; } },
+        { "a one-bin notch to nothing", [] (int bin, double) { return bin == 5000 ? 0.0 : 1.0; } },
+        { "a bin that is not a number", [] (int bin, double) { return bin == 4000 ? nan : 1.0; } },
+        { "a wide bell", [&] (int, double hz) { return 1.0 + 3.0 * bell (hz, 3000.0, 4.0); } },
+        { "a steep narrow bell", [&] (int, double hz) { return 0.01 + 20.0 * bell (hz, 8000.0, 400.0); } },
+        { "bins alternating", [] (int bin, double) { return bin % 2 == 0 ? 0.5 : 2.0; } },
+        { "a bell and a notch beyond 20 kHz", [&] (int bin, double hz) { return bin == 12000 ? 0.0 : 1.0 + 3.0 * bell (hz, 30000.0, 4.0); } },
+    };
+
+    auto& m = engine->weighting;
+    const int n = m.getNumColumns();
+    for (const auto& c : cases)
+    {
+        std::vector<juce::Point<float>> everyBin { { 0.0f, (float) ((double) (H - 1.0f) - 200.0 * c.weight (0, 0.0)) } };
+        for (int bin = 0; bin < n; ++bin)
+        {
+            const double hz = engine->getBinFrequency (bin);
+            m.setValue (c.weight (bin, hz), bin, 0);
+            const float y = graph->levelToY ((float) (20.0 * std::log10 (m.getValue (bin, 0))));
+            if (bin > 0)
+                everyBin.push_back ({ clampCoordinate (graph->frequencyToX ((float) hz), -10.0f, W + 10.0f, -10.0f),
+                                      clampCoordinate ((y - 2.0f) / H * (H + 4.0f), -10.0f, H + 10.0f, H + 10.0f) });
+        }
+        m.incrementChangeCount();
+        tickAndPaint();
+        const auto drawn = pathPoints (graph->getFreqCurve().getPath());
+
+        // Right of the clamp all bins share one x: there the drawn span must be theirs.
+        const auto spanAtTheClamp = [] (const std::vector<juce::Point<float>>& points)
+        {
+            std::pair span { inf, -inf };
+            for (auto p : points)
+                if (p.x == W + 10.0f)
+                    span = { std::min (span.first, (double) p.y), std::max (span.second, (double) p.y) };
+            return span;
+        };
+        EXPECT_EQ (spanAtTheClamp (drawn), spanAtTheClamp (everyBin)) << c.shape;
+        ASSERT_EQ (drawn.front(), everyBin.front()) << c.shape;
+        EXPECT_EQ (drawn.back(), everyBin.back()) << c.shape;
+
+        // Walk both in order: each drawn point is the next bin's point or one further on, and
+        // the bins passed over lie within a fiftieth of a pixel of the segment drawn for them.
+        size_t bin = 0;
+        float worstGap = 0.0f;
+        for (size_t i = 1; i < drawn.size(); ++i)
+        {
+            const auto a = drawn[i - 1], b = drawn[i];
+            for (++bin; bin < everyBin.size() && everyBin[bin] != b; ++bin)
+            {
+                const auto r = everyBin[bin];
+                if (b.x > a.x)
+                    worstGap = std::max (worstGap, std::abs (r.y - (a.y + (b.y - a.y) * (r.x - a.x) / (b.x - a.x))));
+            }
+            ASSERT_LT (bin, everyBin.size()) << c.shape << ": drawn point " << i << " is no bin's point, or out of order";
+        }
+        EXPECT_LE (worstGap, 0.02f) << c.shape;
+    }
 }
 
 TEST_F (FreqCurveTest, DrawsNothingWithoutAnEngineOrWithoutColumns)

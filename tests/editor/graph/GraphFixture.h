@@ -40,7 +40,6 @@ public:
     double sampleRate = 44100.0;
     int fftSize = 0;
     int refreshes = 0;
-    mutable int binZeroReads = 0, binOneReads = 0;
 
     bool pushSample (double, int) noexcept override { return false; }
     double popSample (int, bool) noexcept override { return 0.0; }
@@ -64,8 +63,6 @@ public:
     const DspMatrix* getGainCurve() const noexcept override { return &gain; }
     float getBinFrequency (int bin) const noexcept override
     {
-        binZeroReads += bin == 0 ? 1 : 0;
-        binOneReads += bin == 1 ? 1 : 0;
         return (float) ((double) ((float) bin / (float) fftSize) * sampleRate);
     }
     void processFrame() noexcept override {}
