@@ -15,6 +15,11 @@ namespace
 // How far, in pixels, a left-out bin may lie from the line drawn without it: a hundredth of a
 // pixel moves the anti-aliased edge of the stroke by less than 3 of 255 levels.
 constexpr float tolerance = 0.01f;
+// The software renderer anti-aliases the stroke of a segment a few pixels long slightly
+// differently from that of the many short ones it replaces, even where both pass through the same
+// places (by up to a tenth of an edge pixel's coverage); segments under half a pixel across draw
+// as the bins would.
+constexpr float longestSegment = 0.5f;
 
 // The bins that one straight segment from the anchor can stand for: the segment may pass no
 // further than the tolerance from each of them, which keeps its slope inside a wedge that every
@@ -28,7 +33,7 @@ struct Segment
     bool take (juce::Point<float> p) noexcept
     {
         const float dx = p.x - anchor.x;
-        if (! (dx > 0.0f))
+        if (! (dx > 0.0f) || dx > longestSegment)
             return false;
         const float dy = p.y - anchor.y;
         const float slope = dy / dx;
