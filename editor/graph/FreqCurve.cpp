@@ -36,11 +36,12 @@ struct Segment
         if (! (dx > 0.0f) || dx > longestSegment)
             return false;
         const float dy = p.y - anchor.y;
-        const float slope = dy / dx;
+        const float perPixel = 1.0f / dx;
+        const float slope = dy * perPixel;
         if (! (slope >= lowSlope && slope <= highSlope))
             return false;
-        lowSlope = std::max (lowSlope, (dy - tolerance) / dx);
-        highSlope = std::min (highSlope, (dy + tolerance) / dx);
+        lowSlope = std::max (lowSlope, (dy - tolerance) * perPixel);
+        highSlope = std::min (highSlope, (dy + tolerance) * perPixel);
         return true;
     }
 };
