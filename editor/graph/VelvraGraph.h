@@ -38,9 +38,9 @@ public:
     // [message thread, or GL thread with the message lock held] The data every paint draws from.
     const DisplaySnapshot& getSnapshot() const noexcept { return snapshot; }
 
-    // [message thread, or GL thread with the message lock held] frequencyToX of every bin of the
-    // snapshot, unclamped: both curves walk the same bins, and the positions change only with the
-    // layout, so they are computed once per layout rather than a logarithm per bin per paint.
+    // [message thread, or GL thread with the message lock held] frequencyToX of each of the
+    // snapshot's bins (numBins > 0), unclamped: both curves walk the same bins, and the positions
+    // change only with the layout, so they cost a logarithm per bin per layout, not per paint.
     const std::vector<float>& binPositions (int numBins);
 
     // Axis mappings, in the graph's current pixels. They do not clamp.
