@@ -27,8 +27,16 @@ extern "C"
 // baseline every x86-64 has; the loader picks one for the machine. Elsewhere a plain function.
 // Sanitizer builds get the plain function: their runtimes are not ready when the loader runs the
 // resolvers that choose between the two.
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(VELVRA_USE_LIBMVEC) \
-    && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
+// gcc names a sanitizer build by a macro, clang only through __has_feature.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define VELVRA_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define VELVRA_SANITIZED_BUILD 1
+#endif
+#endif
+
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(VELVRA_USE_LIBMVEC) && ! defined(VELVRA_SANITIZED_BUILD)
 #define VELVRA_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
 #else
 #define VELVRA_VECTOR_CLONES
