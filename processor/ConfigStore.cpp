@@ -4,7 +4,7 @@
 
 #include "FileAccess.h"
 #include "FileLock.h"
-#include "XmlGuard.h"
+#include "XmlReader.h"
 
 namespace velvra
 {
@@ -160,12 +160,17 @@ bool ConfigStore::isLockWorthTrying() const
     return Clock::now() >= nextReadAttempt;
 }
 
-juce::ValueTree ConfigStore::readFile() const
+std::optional<juce::ValueTree> ConfigStore::readFile() const
 {
-    if (auto xml = XmlGuard::parseFile (configFile))
+    // Only a file without any content may be written over; one that holds something this build
+    // cannot read may hold another build's or the user's options.
+    if (! configFile.exists() || (configFile.existsAsFile() && configFile.getSize() == 0))
+        return juce::ValueTree();
+
+    if (auto xml = XmlReader::parseFile (configFile))
         return juce::ValueTree::fromXml (*xml);
 
-    return {};
+    return std::nullopt;
 }
 
 juce::ValueTree ConfigStore::withOwnChanges (juce::ValueTree base) const
@@ -192,8 +197,14 @@ bool ConfigStore::load()
     if (! entered (lock))
         return false;
 
-    if (auto fromFile = readFile(); fromFile.isValid())
-        tree = withOwnChanges (fromFile);
+    // A refused file leaves the store unloaded, so no default is written back over it.
+    const auto fromFile = readFile();
+
+    if (! fromFile.has_value())
+        return false;
+
+    if (fromFile->isValid())
+        tree = withOwnChanges (*fromFile);
 
     return true;
 }
@@ -206,10 +217,13 @@ bool ConfigStore::save()
         return false;
 
     // Another instance may have written since this one loaded: start from the file as it is
-    // now (or this store's view when the file does not parse) and apply only this store's
-    // own changes.
-    auto merged = readFile();
-    merged = merged.isValid() ? withOwnChanges (merged) : tree.createCopy();
+    // now (or this store's view when the file is empty) and apply only this store's own changes.
+    const auto fromFile = readFile();
+
+    if (! fromFile.has_value())
+        return false;
+
+    const auto merged = fromFile->isValid() ? withOwnChanges (*fromFile) : tree.createCopy();
 
     if (! FileAccess::replaceAtomically (configFile, merged.toXmlString()))
         return false;

@@ -6,6 +6,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <chrono>
+#include <optional>
 
 namespace velvra
 {
@@ -79,7 +80,9 @@ private:
     bool load();
     bool save();
     void writeDefaultBack (const juce::String& name, const juce::var& value);
-    juce::ValueTree readFile() const;
+    /** The file's tree; an invalid tree when the file is missing or empty, nothing when it
+        holds what the reader refuses. */
+    std::optional<juce::ValueTree> readFile() const;
     juce::ValueTree withOwnChanges (juce::ValueTree base) const;
 
     FolderRoots roots;

@@ -2,7 +2,7 @@
 #include "HostState.h"
 
 #include "PresetManager.h"
-#include "XmlGuard.h"
+#include "XmlReader.h"
 
 #include <cmath>
 #include <locale>
@@ -129,7 +129,7 @@ std::unique_ptr<juce::XmlElement> HostState::readChunk (const void* data, int si
         return nullptr;
 
     const auto* text = static_cast<const char*> (data) + chunkHeaderBytes;
-    return XmlGuard::parseUtf8 (text, (size_t) juce::jmin (sizeInBytes - chunkHeaderBytes, textLength));
+    return XmlReader::parse (text, (size_t) juce::jmin (sizeInBytes - chunkHeaderBytes, textLength));
 }
 
 void HostState::setStateInformation (juce::AudioProcessor& processor, PresetManager& presets,

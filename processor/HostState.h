@@ -50,7 +50,7 @@ public:
     static juce::String formatValue (float normalisedValue);
 
 private:
-    /** The element of a chunk, or null when the chunk is damaged or refused by XmlGuard. */
+    /** The element of a chunk, or null when the chunk is damaged or refused by XmlReader. */
     static std::unique_ptr<juce::XmlElement> readChunk (const void* data, int sizeInBytes);
 
     template <typename Function>

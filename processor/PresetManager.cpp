@@ -3,7 +3,7 @@
 
 #include "FileAccess.h"
 #include "HostState.h"
-#include "XmlGuard.h"
+#include "XmlReader.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -100,7 +100,7 @@ juce::ValueTree PresetManager::makeFolderNode (const juce::File& folder)
 
 juce::ValueTree PresetManager::makePresetNode (const juce::File& file)
 {
-    const auto element = XmlGuard::parseFile (file);
+    const auto element = XmlReader::parseFile (file);
 
     if (element == nullptr)
         return {};
@@ -206,7 +206,7 @@ void PresetManager::loadPreset (juce::ValueTree node)
         loadFactoryDefaultPreset();
     else if (node.hasType (userDefaultType))
         loadUserDefaultPreset();
-    else if (const auto element = XmlGuard::parseFile (juce::File (node.getProperty (pathProperty).toString())))
+    else if (const auto element = XmlReader::parseFile (juce::File (node.getProperty (pathProperty).toString())))
         applyState (element.get());
 }
 
@@ -231,7 +231,7 @@ void PresetManager::loadUserDefaultPreset()
     juce::MemoryOutputStream decoded;
     juce::Base64::convertFromBase64 (decoded, defaultPresetOption.getValue().toString());
 
-    if (const auto element = XmlGuard::parseUtf8 (decoded.getData(), decoded.getDataSize()))
+    if (const auto element = XmlReader::parse (decoded.getData(), decoded.getDataSize()))
         applyState (element.get());
 }
 

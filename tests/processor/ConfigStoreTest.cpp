@@ -1,4 +1,5 @@
 // Where the settings file is found, how it is read and written, and how instances share it.
+#include "HostileXml.h"
 #include "StateTestSupport.h"
 #include "../platform/LockHolder.h"
 
@@ -79,13 +80,46 @@ TEST_F (ConfigStoreTest, AFolderCalledConfigXmlOrAnUncreatableFileIsPassedOver)
     EXPECT_EQ (store.getConfigFile(), userConfig());
 }
 
-TEST_F (ConfigStoreTest, AnUnparseableFileReadsAsDefaultsAndIsReplacedByAValidDocument)
+TEST_F (ConfigStoreTest, AFileThatCannotBeReadGivesDefaultsAndIsNeverWrittenOver)
 {
-    test::writeText (sharedConfig(), "not xml <<<");
+    const juce::ScopedJuceInitialiser_GUI messageThread;
+    roots.sharedSettings().createDirectory();
+
+    for (const auto& document : test::hostileDocuments())
+    {
+        SCOPED_TRACE (document.what);
+        sharedConfig().replaceWithData (document.bytes.getData(), document.bytes.getSize());
+
+        // Every processor reads its options while it is constructed.
+        VelvraAudioProcessor processor;
+        auto& store = processor.getConfigStore();
+        ASSERT_EQ (store.getConfigFile(), sharedConfig());
+        EXPECT_EQ (HelpOpenedOption (store).getValue(), juce::var (false));
+        EXPECT_EQ (NoOpenGlOption (store).setValue (true), document.wellFormed);
+
+        if (! document.wellFormed)
+        {
+            juce::MemoryBlock after;
+            sharedConfig().loadFileAsData (after);
+            EXPECT_EQ (after, document.bytes);
+        }
+    }
+}
+
+TEST_F (ConfigStoreTest, ALargeValidFileIsReadAndKeptWhole)
+{
+    const auto large = test::largeDocument ("CONFIG", "DefaultPresetOption=\"\" NoOpenGLOption=\"1\"");
+    test::writeText (sharedConfig(), large);
     ConfigStore store (roots.get());
 
-    EXPECT_EQ (HelpOpenedOption (store).getValue(), juce::var (false));
-    EXPECT_EQ (sharedConfig().loadFileAsString(), header + "<CONFIG HelpOpenedOption=\"0\"/>\r\n");
+    EXPECT_TRUE (NoOpenGlOption (store).getValue() == juce::var (true));
+    ASSERT_TRUE (HelpOpenedOption (store).setValue (true));
+
+    const auto xml = juce::parseXML (sharedConfig());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("NoOpenGLOption"), "1");
+    EXPECT_EQ (xml->getStringAttribute ("HelpOpenedOption"), "1");
+    EXPECT_EQ (xml->getStringAttribute ("filler").length(), 2000000);
 }
 
 TEST_F (ConfigStoreTest, WritesOnlyWhenAValueChangesTypeOrValue)

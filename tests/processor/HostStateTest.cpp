@@ -1,4 +1,5 @@
 // The state element and the host chunk: layout, round trip and damaged or hostile chunks.
+#include "HostileXml.h"
 #include "StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST (HostState, DamagedChunksChangeNothing)
     auto badMagic = makeChunk ("<VELVRASETTINGS depth=\"1\" presetName=\"x\"/>");
     static_cast<char*> (badMagic.getData())[0] = 'X';
 
-    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+    std::vector<test::HostileXml> cases = {
         { "empty", {} },
         { "shorter than 9 bytes", tooShort },
         { "another magic", badMagic },
@@ -132,17 +133,31 @@ TEST (HostState, DamagedChunksChangeNothing)
         { "invalid UTF-8", makeRawChunk (invalidUtf8, sizeof (invalidUtf8) - 1, (int) sizeof (invalidUtf8) - 1) },
     };
 
-    for (const auto& [what, chunk] : cases)
+    for (const auto& document : test::hostileDocuments())
+        cases.push_back ({ document.what, makeRawChunk (static_cast<const char*> (document.bytes.getData()),
+                                                        document.bytes.getSize(), (int) document.bytes.getSize()),
+                           document.wellFormed });
+
+    test::StateFixture fixture;
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (what);
-        test::StateFixture fixture;
+        SCOPED_TRACE (c.what);
         fixture.presets.setCurrentPresetName ("before");
         const auto before = fixture.values();
 
-        fixture.restore (chunk.getData(), (int) chunk.getSize());
+        fixture.restore (c.bytes);
         EXPECT_EQ (fixture.values(), before);
-        EXPECT_EQ (fixture.presets.getCurrentPresetName(), "before");
+        EXPECT_EQ (fixture.presets.getCurrentPresetName(), c.wellFormed ? "x" : "before");
     }
+}
+
+TEST (HostState, ALargeValidChunkIsRead)
+{
+    test::StateFixture fixture;
+    fixture.restore (makeChunk (test::largeDocument ("VELVRASETTINGS", "depth=\"0.5\" presetName=\"large\"")));
+    EXPECT_EQ (fixture.processor.getParameters()[0]->getValue(), 0.5f);
+    EXPECT_EQ (fixture.presets.getCurrentPresetName(), "large");
 }
 
 TEST (HostState, RestoredValuesAreCheckedAndTheNameAlwaysSet)

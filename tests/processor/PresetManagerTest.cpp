@@ -1,4 +1,5 @@
 // The preset tree, loading and saving presets, the user default preset and the current name.
+#include "HostileXml.h"
 #include "StateTestSupport.h"
 
 #include "FileAccess.h"
@@ -255,6 +256,69 @@ TEST_F (PresetManagerTest, ACorruptUserDefaultIsHarmless)
         EXPECT_EQ (fixture.processor.getParameters()[0]->getValue(), 0.3f) << "nothing is applied";
         EXPECT_EQ (presets.getCurrentPresetName(), "factory default preset") << "the name stays";
     }
+}
+
+juce::StringArray namesOf (const juce::ValueTree& node)
+{
+    juce::StringArray names;
+
+    for (const auto& child : node)
+        names.add (child[PresetManager::nameProperty].toString());
+
+    return names;
+}
+
+TEST_F (PresetManagerTest, HostileFilesAndUserDefaultsAreNeitherListedNorApplied)
+{
+    const auto factory = roots.factoryPresets();
+    const auto documents = test::hostileDocuments();
+    writePreset (factory.getChildFile ("good.preset"), "Good");
+    test::writeText (factory.getChildFile ("large.preset"),
+                     test::largeDocument ("VELVRASETTINGS", "depth=\"0.25\" presetName=\"Large\""));
+    factory.getChildFile ("folder.preset").createDirectory();
+
+    for (size_t i = 0; i < documents.size(); ++i)
+        factory.getChildFile ("hostile" + juce::String ((int) i) + ".preset").replaceWithData (documents[i].bytes.getData(),
+                                                                                              documents[i].bytes.getSize());
+
+    // Every processor scans the presets while it is constructed.
+    VelvraAudioProcessor constructed;
+    const juce::StringArray listed ({ "factory default preset", "folder.preset", "Good", "x", "Large" });
+    EXPECT_EQ (namesOf (constructed.getPresetManager().getPresetTree()), listed);
+    presets.initialisePresets();
+    EXPECT_EQ (namesOf (presets.getPresetTree()), listed);
+
+    auto* depth = fixture.processor.getParameters()[0];
+    depth->setValueNotifyingHost (0.75f);
+
+    for (size_t i = 0; i < documents.size(); ++i)
+    {
+        SCOPED_TRACE (documents[i].what);
+        const auto expectedName = documents[i].wellFormed ? "x" : "before";
+
+        presets.setCurrentPresetName ("before");
+        juce::ValueTree node ("P");
+        node.setProperty (PresetManager::pathProperty,
+                          factory.getChildFile ("hostile" + juce::String ((int) i) + ".preset").getFullPathName(), nullptr);
+        presets.loadPreset (node);
+        EXPECT_EQ (depth->getValue(), 0.75f);
+        EXPECT_EQ (presets.getCurrentPresetName(), expectedName);
+
+        presets.setCurrentPresetName ("before");
+        ASSERT_TRUE (DefaultPresetOption (fixture.store).setValue (juce::Base64::toBase64 (documents[i].bytes.getData(),
+                                                                                          documents[i].bytes.getSize())));
+        presets.loadStartupPreset();
+        EXPECT_EQ (depth->getValue(), 0.75f);
+        EXPECT_EQ (presets.getCurrentPresetName(), expectedName);
+    }
+
+    presets.setCurrentPresetName ("before");
+    presets.loadPreset (presets.getPresetTree().getChild (1));
+    EXPECT_EQ (presets.getCurrentPresetName(), "before") << "a folder in a preset file's place loads nothing";
+
+    presets.loadPreset (presets.getPresetTree().getChild (4));
+    EXPECT_EQ (depth->getValue(), 0.25f);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Large");
 }
 
 TEST_F (PresetManagerTest, AUserDefaultThatCouldNotBeSavedIsNotShownAsStored)

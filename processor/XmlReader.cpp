@@ -1,0 +1,208 @@
+// expat's callbacks turned into a juce::XmlElement tree with an explicit stack of open elements.
+#include "XmlReader.h"
+
+#include <expat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace velvra
+{
+
+namespace
+{
+    /** Builds the tree while expat reports what it reads; refuses the document (stopping the
+        parser) at a document type declaration or when a limit is passed. */
+    class TreeBuilder
+    {
+    public:
+        explicit TreeBuilder (XML_Parser p) : parser (p)
+        {
+            XML_SetUserData (parser, this);
+            XML_SetElementHandler (parser, onStartElement, onEndElement);
+            XML_SetCharacterDataHandler (parser, onCharacterData);
+            XML_SetCdataSectionHandler (parser, onStartCdata, onEndCdata);
+            XML_SetProcessingInstructionHandler (parser, onProcessingInstruction);
+            XML_SetStartDoctypeDeclHandler (parser, onStartDoctype);
+        }
+
+        std::unique_ptr<juce::XmlElement> takeRoot() { return refused ? nullptr : std::move (root); }
+
+    private:
+        struct OpenElement
+        {
+            std::unique_ptr<juce::XmlElement> element;
+            std::vector<std::unique_ptr<juce::XmlElement>> children;
+        };
+
+        static TreeBuilder& from (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+        // expat may still report what it had read when it was stopped, such as the end of the
+        // empty element whose start was refused.
+        bool building() const noexcept { return ! refused && ! open.empty(); }
+
+        static void XMLCALL onStartElement (void* userData, const XML_Char* name, const XML_Char** attributes)
+        {
+            if (! from (userData).refused)
+                from (userData).startElement (name, attributes);
+        }
+
+        static void XMLCALL onEndElement (void* userData, const XML_Char*)
+        {
+            if (from (userData).building())
+                from (userData).endElement();
+        }
+
+        static void XMLCALL onCharacterData (void* userData, const XML_Char* text, int length)
+        {
+            if (from (userData).building())
+                from (userData).text.append (text, (size_t) length);
+        }
+
+        static void XMLCALL onStartCdata (void* userData) { from (userData).flushText(); }
+
+        static void XMLCALL onEndCdata (void* userData)
+        {
+            if (from (userData).building())
+                from (userData).addCdata();
+        }
+
+        // JUCE's parser ends a text at a processing instruction but reads on through a comment.
+        static void XMLCALL onProcessingInstruction (void* userData, const XML_Char*, const XML_Char*)
+        {
+            from (userData).flushText();
+        }
+
+        static void XMLCALL onStartDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+        {
+            from (userData).refuse();
+        }
+
+        void refuse()
+        {
+            refused = true;
+            XML_StopParser (parser, XML_FALSE);
+        }
+
+        void startElement (const XML_Char* name, const XML_Char** attributes)
+        {
+            flushText();
+
+            int numAttributes = 0;
+            while (attributes[2 * numAttributes] != nullptr)
+                ++numAttributes;
+
+            if ((int) open.size() >= XmlReader::maxNestingDepth || numAttributes > XmlReader::maxAttributesPerElement)
+            {
+                refuse();
+                return;
+            }
+
+            auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+
+            for (int i = 0; i < numAttributes; ++i)
+                element->setAttribute (juce::String::fromUTF8 (attributes[2 * i]),
+                                       juce::String::fromUTF8 (attributes[2 * i + 1]));
+
+            open.push_back ({ std::move (element), {} });
+        }
+
+        void endElement()
+        {
+            flushText();
+
+            auto closing = std::move (open.back());
+            open.pop_back();
+
+            // Prepending from the last child keeps the whole build linear; appending walks the list.
+            for (auto child = closing.children.rbegin(); child != closing.children.rend(); ++child)
+                closing.element->prependChildElement (child->release());
+
+            if (open.empty())
+                root = std::move (closing.element);
+            else
+                open.back().children.push_back (std::move (closing.element));
+        }
+
+        void flushText()
+        {
+            if (text.empty())
+                return;
+
+            auto content = juce::String::fromUTF8 (text.data(), (int) text.size());
+            text.clear();
+
+            if (content.containsNonWhitespaceChars() && building())
+                open.back().children.emplace_back (juce::XmlElement::createTextElement (content));
+        }
+
+        // A CDATA section is kept as it stands, even when empty or only whitespace.
+        void addCdata()
+        {
+            open.back().children.emplace_back (juce::XmlElement::createTextElement (
+                juce::String::fromUTF8 (text.data(), (int) text.size())));
+            text.clear();
+        }
+
+        XML_Parser parser;
+        std::vector<OpenElement> open;
+        std::string text;
+        std::unique_ptr<juce::XmlElement> root;
+        bool refused = false;
+    };
+
+    struct ParserDeleter
+    {
+        void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
+    };
+
+    // A document in UTF-16 holds zero bytes; any other text ends at its first one.
+    size_t textLength (const char* bytes, size_t numBytes)
+    {
+        const auto utf16 = numBytes >= 2
+                        && ((bytes[0] == '\xff' && bytes[1] == '\xfe') || (bytes[0] == '\xfe' && bytes[1] == '\xff'));
+
+        if (utf16)
+            return numBytes;
+
+        const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, numBytes));
+        return zero != nullptr ? (size_t) (zero - bytes) : numBytes;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> XmlReader::parse (const void* data, size_t numBytes)
+{
+    if (data == nullptr || numBytes > maxDocumentBytes)
+        return nullptr;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = textLength (bytes, numBytes);
+
+    const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser (XML_ParserCreate (nullptr));
+
+    if (parser == nullptr)
+        return nullptr;
+
+    TreeBuilder builder (parser.get());
+
+    if (XML_Parse (parser.get(), bytes, (int) length, XML_TRUE) != XML_STATUS_OK)
+        return nullptr;
+
+    return builder.takeRoot();
+}
+
+std::unique_ptr<juce::XmlElement> XmlReader::parseFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxDocumentBytes)
+        return nullptr;
+
+    juce::MemoryBlock contents;
+
+    if (! file.loadFileAsData (contents))
+        return nullptr;
+
+    return parse (contents.getData(), contents.getSize());
+}
+
+} // namespace velvra
