@@ -4,7 +4,9 @@
 #include "PresetManager.h"
 #include "XmlReader.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <locale>
 #include <sstream>
 
@@ -20,6 +22,28 @@ namespace
     constexpr juce::uint32 chunkMagic = 0x21324356;
     constexpr int chunkHeaderBytes = 8;
 
+    // Reads the leading number of a text as JUCE's String::getDoubleValue does (0 when there is
+    // none, infinity or 0 past the range), whose own reader overflows an int on a long exponent.
+    // The classic locale keeps "." the decimal point whatever the host's locale.
+    double readNumber (const juce::String& text)
+    {
+        static const locale_t classic = newlocale (LC_ALL_MASK, "C", locale_t {});
+        const auto* start = text.toRawUTF8();
+        auto* digits = start;
+
+        while (*digits == ' ' || (*digits >= '\t' && *digits <= '\r'))
+            ++digits;
+
+        if (*digits == '+' || *digits == '-')
+            ++digits;
+
+        // Hexadecimal numbers are the C library's, not JUCE's: "0x1" reads as its leading 0.
+        if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+            return 0.0;
+
+        return strtod_l (start, nullptr, classic);
+    }
+
     // A value is kept unless its text is a finite number; the text of a value that is not a
     // number at all reads as 0, as JUCE reads attributes.
     float readValue (const juce::XmlElement& element, const juce::String& id, float current)
@@ -27,7 +51,7 @@ namespace
         if (! element.hasAttribute (id))
             return current;
 
-        const auto value = element.getStringAttribute (id).getDoubleValue();
+        const auto value = readNumber (element.getStringAttribute (id));
 
         if (! std::isfinite (value))
             return current;
