@@ -10,10 +10,8 @@ class TemporaryFolder
 {
 public:
     // CTest runs tests in parallel processes, so the name must be unique across processes too.
-    TemporaryFolder()
+    explicit TemporaryFolder (const juce::File& temp = juce::File::getSpecialLocation (juce::File::tempDirectory))
     {
-        const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
-
         do
             folder = temp.getChildFile ("velvra-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         while (folder.exists());

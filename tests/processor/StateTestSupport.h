@@ -24,7 +24,8 @@ namespace velvra::test
 class TemporaryRoots
 {
 public:
-    TemporaryRoots()
+    explicit TemporaryRoots (const juce::File& parent = juce::File::getSpecialLocation (juce::File::tempDirectory))
+        : folder (parent)
     {
         for (const auto& folder : { commonData(), documents(), temporary() })
             folder.createDirectory();
