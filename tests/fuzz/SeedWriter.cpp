@@ -70,6 +70,10 @@ int main (int argc, char** argv)
         if (! presets.saveUserDefaultPreset())
             throw std::runtime_error ("cannot save the user default");
         writeSeed (corpus.getChildFile ("config"), "with-user-default", store.getConfigFile());
+
+        // libFuzzer writes what it finds into the first folder it is given, which must exist.
+        for (const auto* target : { "chunk", "preset", "config" })
+            corpus.getChildFile (juce::String (target) + "-found").createDirectory();
     }
     catch (const std::exception& error)
     {
