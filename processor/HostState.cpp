@@ -22,9 +22,9 @@ namespace
     constexpr juce::uint32 chunkMagic = 0x21324356;
     constexpr int chunkHeaderBytes = 8;
 
-    // Reads the leading number of a text as JUCE's String::getDoubleValue does (0 when there is
-    // none, infinity or 0 past the range), whose own reader overflows an int on a long exponent.
-    // The classic locale keeps "." the decimal point whatever the host's locale.
+    // The leading number of a text, read as JUCE's String::getDoubleValue reads it (0 when there
+    // is none, infinity or 0 beyond the range) but by the C library: JUCE's reader overflows an
+    // int on a long exponent. The classic locale keeps "." the decimal point whatever the host's.
     double readNumber (const juce::String& text)
     {
         static const locale_t classic = newlocale (LC_ALL_MASK, "C", locale_t {});
