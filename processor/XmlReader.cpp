@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velvra
@@ -17,7 +18,7 @@ namespace
     class TreeBuilder
     {
     public:
-        explicit TreeBuilder (XML_Parser p) : parser (p)
+        TreeBuilder (XML_Parser p, const std::string& renamedMarker) : parser (p), marker (renamedMarker)
         {
             XML_SetUserData (parser, this);
             XML_SetElementHandler (parser, onStartElement, onEndElement);
@@ -101,9 +102,10 @@ namespace
 
             auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
 
+            // A renamed repeat gets its first name back, so its value replaces the first one's in
+            // place, as it does when JUCE writes such an element.
             for (int i = 0; i < numAttributes; ++i)
-                element->setAttribute (juce::String::fromUTF8 (attributes[2 * i]),
-                                       juce::String::fromUTF8 (attributes[2 * i + 1]));
+                element->setAttribute (originalName (attributes[2 * i]), juce::String::fromUTF8 (attributes[2 * i + 1]));
 
             open.push_back ({ std::move (element), {} });
         }
@@ -123,6 +125,12 @@ namespace
                 root = std::move (closing.element);
             else
                 open.back().children.push_back (std::move (closing.element));
+        }
+
+        juce::String originalName (const XML_Char* name) const
+        {
+            const auto* renamed = marker.empty() ? nullptr : std::strstr (name, marker.c_str());
+            return renamed != nullptr ? juce::String::fromUTF8 (name, (int) (renamed - name)) : juce::String::fromUTF8 (name);
         }
 
         void flushText()
@@ -146,6 +154,7 @@ namespace
         }
 
         XML_Parser parser;
+        const std::string& marker;
         std::vector<OpenElement> open;
         std::string text;
         std::unique_ptr<juce::XmlElement> root;
@@ -157,17 +166,64 @@ namespace
         void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
     };
 
+    bool isUtf16 (const char* bytes, size_t numBytes)
+    {
+        return numBytes >= 2 && ((bytes[0] == '\xff' && bytes[1] == '\xfe') || (bytes[0] == '\xfe' && bytes[1] == '\xff'));
+    }
+
     // A document in UTF-16 holds zero bytes; any other text ends at its first one.
     size_t textLength (const char* bytes, size_t numBytes)
     {
-        const auto utf16 = numBytes >= 2
-                        && ((bytes[0] == '\xff' && bytes[1] == '\xfe') || (bytes[0] == '\xfe' && bytes[1] == '\xff'));
-
-        if (utf16)
+        if (isUtf16 (bytes, numBytes))
             return numBytes;
 
         const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, numBytes));
         return zero != nullptr ? (size_t) (zero - bytes) : numBytes;
+    }
+
+    struct Attempt
+    {
+        std::unique_ptr<juce::XmlElement> root;
+        bool repeatedAttribute = false;
+        XML_Index errorAt = -1;
+    };
+
+    Attempt parseOnce (const std::string_view text, const std::string& marker)
+    {
+        const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser (XML_ParserCreate (nullptr));
+
+        if (parser == nullptr)
+            return {};
+
+        TreeBuilder builder (parser.get(), marker);
+
+        if (XML_Parse (parser.get(), text.data(), (int) text.size(), XML_TRUE) == XML_STATUS_OK)
+            return { builder.takeRoot() };
+
+        return { nullptr, XML_GetErrorCode (parser.get()) == XML_ERROR_DUPLICATE_ATTRIBUTE,
+                 XML_GetCurrentByteIndex (parser.get()) };
+    }
+
+    // Appends the marker and a number to the attribute name that starts at the offset.
+    bool renameAttributeAt (std::string& text, XML_Index offset, const std::string& marker, int number)
+    {
+        if (offset < 0 || (size_t) offset >= text.size())
+            return false;
+
+        const auto end = text.find_first_of (" \t\r\n=", (size_t) offset);
+
+        if (end == std::string::npos)
+            return false;
+
+        text.insert (end, marker + std::to_string (number));
+        return true;
+    }
+
+    // Part of no document in practice, and checked to be absent from the one at hand.
+    std::string markerAbsentFrom (const std::string& text)
+    {
+        const auto marker = ".repeat" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()).toStdString() + ".";
+        return text.find (marker) == std::string::npos ? marker : std::string();
     }
 }
 
@@ -177,19 +233,27 @@ std::unique_ptr<juce::XmlElement> XmlReader::parse (const void* data, size_t num
         return nullptr;
 
     const auto* bytes = static_cast<const char*> (data);
-    const auto length = textLength (bytes, numBytes);
+    const std::string_view original (bytes, textLength (bytes, numBytes));
+    auto attempt = parseOnce (original, {});
 
-    const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser (XML_ParserCreate (nullptr));
+    if (! attempt.repeatedAttribute || isUtf16 (bytes, numBytes))
+        return std::move (attempt.root);
 
-    if (parser == nullptr)
-        return nullptr;
+    // XML refuses an attribute named twice, but JUCE's parser read such a (hand-edited or
+    // damaged) file and its writer keeps the last value: each repeat is renamed in a copy and
+    // parsed again, up to a bound, since every repeat costs a whole parse.
+    std::string renamed (original);
+    const auto marker = markerAbsentFrom (renamed);
 
-    TreeBuilder builder (parser.get());
+    for (int repeats = 1; attempt.repeatedAttribute && repeats <= maxRepeatedAttributes && ! marker.empty(); ++repeats)
+    {
+        if (! renameAttributeAt (renamed, attempt.errorAt, marker, repeats))
+            return nullptr;
 
-    if (XML_Parse (parser.get(), bytes, (int) length, XML_TRUE) != XML_STATUS_OK)
-        return nullptr;
+        attempt = parseOnce (renamed, marker);
+    }
 
-    return builder.takeRoot();
+    return std::move (attempt.root);
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parseFile (const juce::File& file)

@@ -29,8 +29,13 @@ public:
         element; a state element holds 29. */
     static constexpr int maxAttributesPerElement = 1024;
 
-    /** The root element, or null when the bytes are not a well-formed document, exceed a limit
-        above or carry a document type declaration (which is how entities get declared). */
+    /** An attribute named twice in one element is read as the last value at the first place,
+        as JUCE's parser and writer did; a document with more repeats than this is refused. */
+    static constexpr int maxRepeatedAttributes = 16;
+
+    /** The root element, or null when the bytes are not a well-formed document (but for
+        repeated attributes), exceed a limit above or carry a document type declaration (which
+        is how entities get declared). */
     // [any thread]
     static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t numBytes);
 

@@ -108,6 +108,28 @@ TEST (XmlReader, EnforcesItsLimitsAndRefusesDocumentTypes)
     }
 }
 
+TEST (XmlReader, AnAttributeNamedTwiceReadsAsItsLastValueAtTheFirstPlace)
+{
+    const auto repeated = [] (int repeats)
+    {
+        juce::String text ("<r a=\"0\" b=\"b\"");
+
+        for (int i = 1; i <= repeats; ++i)
+            text << " a = \"" << i << "\"";
+
+        return text + "><c x=\"1\" x=\"2\"/></r>";
+    };
+
+    const auto once = read (repeated (1));
+    ASSERT_NE (once, nullptr);
+    EXPECT_EQ (layout (*once), "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <r a=\"1\" b=\"b\"><c x=\"2\"/></r>");
+
+    const auto most = read (repeated (XmlReader::maxRepeatedAttributes - 1));
+    ASSERT_NE (most, nullptr);
+    EXPECT_EQ (most->getStringAttribute ("a"), juce::String (XmlReader::maxRepeatedAttributes - 1));
+    EXPECT_EQ (read (repeated (XmlReader::maxRepeatedAttributes)), nullptr) << "with the child's repeat, one too many";
+}
+
 TEST (XmlReader, TextEndsAtTheFirstZeroByteUnlessTheDocumentIsUtf16)
 {
     const char withZero[] = "<r a=\"1\"/>\0trailing bytes of a chunk";
