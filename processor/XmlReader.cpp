@@ -219,10 +219,12 @@ namespace
         return true;
     }
 
-    // Part of no document in practice, and checked to be absent from the one at hand.
+    // Part of no document in practice, and checked to be absent from the one at hand. A Random
+    // of its own, since any thread may be reading.
     std::string markerAbsentFrom (const std::string& text)
     {
-        const auto marker = ".repeat" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()).toStdString() + ".";
+        juce::Random random;
+        const auto marker = ".repeat" + juce::String::toHexString (random.nextInt64()).toStdString() + ".";
         return text.find (marker) == std::string::npos ? marker : std::string();
     }
 }
