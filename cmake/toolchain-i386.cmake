@@ -12,12 +12,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-m32")
 
-# Libraries and pkg-config files of the i386 packages; JUCE's CMake package itself is
-# architecture-independent and lives only in the native library folder.
+# Libraries and pkg-config files of the i386 packages (JUCE's own package is found by JuceAnyArch).
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-file(GLOB velvra_juce_dirs /usr/lib/x86_64-linux-gnu/cmake/JUCE-*)
-if(velvra_juce_dirs AND NOT JUCE_DIR)
-    list(GET velvra_juce_dirs 0 velvra_juce_dir)
-    set(JUCE_DIR ${velvra_juce_dir} CACHE PATH "Folder holding JUCEConfig.cmake")
-endif()

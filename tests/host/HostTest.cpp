@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace velvra::test
 {
@@ -38,39 +37,6 @@ class HostedPlugin : public ::testing::TestWithParam<Format>
 {
 protected:
     Format format() const { return GetParam(); }
-
-    juce::AudioProcessorParameter& parameter (const char* name, juce::AudioPluginInstance& instance)
-    {
-        for (auto* p : instance.getParameters())
-            if (p->getName (1024) == name)
-                return *p;
-        throw std::invalid_argument (name);
-    }
-
-    // The plug-in's own parameters, without any the format wrapper adds (the VST3 host bypass).
-    static juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginInstance& instance)
-    {
-        juce::Array<juce::AudioProcessorParameter*> result;
-        for (auto* p : instance.getParameters())
-            if (p != instance.getBypassParameter() || p->getName (1024) == "bypass")
-                result.add (p);
-        return result;
-    }
-
-    // Switches the host's bypass on: the VST3 wrapper's bypass parameter, the VST 2.4 bypass call.
-    void bypassInHost (juce::AudioPluginInstance& instance)
-    {
-        if (format() == Format::vst3)
-        {
-            auto* bypass = instance.getBypassParameter();
-            ASSERT_NE (bypass, nullptr);
-            ASSERT_NE (bypass->getName (1024), "bypass") << "the host bypass is the wrapper's own";
-            bypass->setValue (1.0f);
-            return;
-        }
-        auto* effect = static_cast<Vst2::AEffect*> (instance.getPlatformSpecificData());
-        effect->dispatcher (effect, Vst2::effSetBypass, 0, 1, nullptr, 0.0f);
-    }
 
     // JUCE's VST 2.4 host only compares channel counts with the plug-in's pins, so a VST 2.4
     // layout is offered the way VST 2.4 hosts do it: as a speaker arrangement the plug-in may refuse.
@@ -241,7 +207,7 @@ TEST_P (HostedPlugin, ExposesTheParametersWithNamesDefaultsAndTexts)
                 { "wet", "40 %", "40" },       { "oversample", "4x", "4x" },    { "band 3", "out", "out" } };
     for (const auto& t : texts)
     {
-        auto& p = parameter (t.name, *instance);
+        auto& p = findParameter (*instance, t.name);
         p.setValueNotifyingHost (p.getValueForText (t.text));
         EXPECT_EQ (p.getCurrentValueAsText(), t.shown) << t.name;
     }
@@ -251,7 +217,7 @@ TEST_P (HostedPlugin, DryImpulseComesOutOneLatencyLater)
 {
     auto instance = loadPlugin (format());
     ASSERT_NE (instance, nullptr);
-    auto& wet = parameter ("wet", *instance);
+    auto& wet = findParameter (*instance, "wet");
     wet.setValueNotifyingHost (0.0f);
 
     instance->prepareToPlay (48000.0, blockSize);
@@ -273,7 +239,7 @@ TEST_P (HostedPlugin, ProcessesMonoAudio)
     auto instance = loadPlugin (format());
     ASSERT_NE (instance, nullptr);
     ASSERT_TRUE (instance->setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } }));
-    parameter ("wet", *instance).setValueNotifyingHost (0.0f);
+    findParameter (*instance, "wet").setValueNotifyingHost (0.0f);
     instance->prepareToPlay (48000.0, blockSize);
 
     juce::MidiBuffer midi;
@@ -303,9 +269,14 @@ TEST_P (HostedPlugin, HostBypassGivesTheDelayedDrySignal)
     auto instance = loadPlugin (format());
     ASSERT_NE (instance, nullptr);
     // Full depth, fully wet: without the host's bypass the impulse would not come through as it went in.
-    parameter ("depth", *instance).setValueNotifyingHost (1.0f);
+    findParameter (*instance, "depth").setValueNotifyingHost (1.0f);
     instance->prepareToPlay (48000.0, blockSize);
-    bypassInHost (*instance);
+    if (format() == Format::vst3)
+    {
+        ASSERT_NE (instance->getBypassParameter(), nullptr);
+        ASSERT_NE (instance->getBypassParameter()->getName (1024), "bypass") << "the host bypass is the wrapper's own";
+    }
+    setHostBypass (*instance, format(), true);
 
     const auto peaks = impulseResponse (*instance, 4096);
     EXPECT_EQ (peaks[0].position, 4096);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace velvra::test
 {
@@ -45,6 +46,34 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format, double sam
     auto instance = makeFormat (format)->createInstanceFromDescription (description, sampleRate, blockSize, error);
     EXPECT_NE (instance, nullptr) << error;
     return instance;
+}
+
+juce::AudioProcessorParameter& findParameter (juce::AudioPluginInstance& instance, const char* name)
+{
+    for (auto* p : instance.getParameters())
+        if (p->getName (1024) == name)
+            return *p;
+    throw std::invalid_argument (name);
+}
+
+juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginInstance& instance)
+{
+    juce::Array<juce::AudioProcessorParameter*> result;
+    for (auto* p : instance.getParameters())
+        if (p != instance.getBypassParameter() || p->getName (1024) == "bypass")
+            result.add (p);
+    return result;
+}
+
+void setHostBypass (juce::AudioPluginInstance& instance, Format format, bool bypassed)
+{
+    if (format == Format::vst3)
+    {
+        instance.getBypassParameter()->setValue (bypassed ? 1.0f : 0.0f);
+        return;
+    }
+    auto* effect = static_cast<Vst2::AEffect*> (instance.getPlatformSpecificData());
+    effect->dispatcher (effect, Vst2::effSetBypass, 0, bypassed ? 1 : 0, nullptr, 0.0f);
 }
 
 } // namespace velvra::test

@@ -30,4 +30,14 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format, double sam
 // The description a host reads from the binary before creating an instance.
 juce::PluginDescription describePlugin (Format format);
 
+// The parameter with this name; throws std::invalid_argument when there is none.
+juce::AudioProcessorParameter& findParameter (juce::AudioPluginInstance& instance, const char* name);
+
+// The plug-in's own parameters, without any the format wrapper adds (the VST3 host bypass).
+juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginInstance& instance);
+
+// Switches the host's bypass: the VST3 wrapper's bypass parameter, the VST 2.4 bypass call.
+// Allocates nothing, so a host's processing thread may call it too.
+void setHostBypass (juce::AudioPluginInstance& instance, Format format, bool bypassed);
+
 } // namespace velvra::test
