@@ -344,11 +344,3 @@ INSTANTIATE_TEST_SUITE_P (Vst2, AudioThreadAllocation, ::testing::ValuesIn (case
 
 } // namespace
 } // namespace velvra::test
-
-int main (int argc, char** argv)
-{
-    ::testing::InitGoogleTest (&argc, argv);
-    // JUCE's hosting code needs a message thread; this one is it. No display is opened.
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
-}

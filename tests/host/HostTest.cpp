@@ -2,8 +2,6 @@
 // layouts, latency, parameters with their text forms, audio, host bypass and the state chunk.
 #include "HostedPlugin.h"
 
-#include "../WindowManagerAtoms.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -318,13 +316,3 @@ INSTANTIATE_TEST_SUITE_P (Vst2, HostedPlugin, ::testing::Values (Format::vst2));
 
 } // namespace
 } // namespace velvra::test
-
-int main (int argc, char** argv)
-{
-    ::testing::InitGoogleTest (&argc, argv);
-    // JUCE's hosting code needs a message thread; this one is it. The editor tests open windows
-    // on the X server when there is one.
-    velvra::test::createWindowManagerAtoms();
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
-}
