@@ -19,7 +19,6 @@
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
- #include <sanitizer/allocator_interface.h>
  #define VELVRA_COUNT_THROUGH_SANITIZER 1
 #else
  #define VELVRA_COUNT_THROUGH_SANITIZER 0
@@ -46,6 +45,10 @@ inline void count (void* caller) noexcept
 } // namespace
 
 #if VELVRA_COUNT_THROUGH_SANITIZER
+
+// From the sanitizer runtime's allocator interface, whose header GCC does not install.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
+                                                         void (*) (const volatile void*));
 
 namespace
 {
@@ -311,15 +314,19 @@ TEST (AudioThreadAllocation, CounterSeesAllocationsOnThatThreadOnly)
 #if VELVRA_COUNT_THROUGH_SANITIZER
     ASSERT_NE (hooksInstalled, 0);
 #endif
+    // Kept through volatile pointers: the compiler may drop an allocation that is freed at once.
     const long counted = allocationsOnAThreadOfItsOwn ([] {}, [] {
-        delete new std::vector<double> (100);
-        std::free (std::malloc (10));
+        std::vector<double>* volatile vector = new std::vector<double> (100);
+        delete vector;
+        void* volatile block = std::malloc (10);
+        std::free (block);
         void* aligned = nullptr;
         ASSERT_EQ (posix_memalign (&aligned, 64, 100), 0);
         std::free (aligned);
-        delete new (std::align_val_t (64)) double;
+        void* volatile alignedObject = ::operator new (sizeof (double), std::align_val_t (64));
+        ::operator delete (alignedObject, std::align_val_t (64));
     });
-    EXPECT_EQ (counted, 5);
+    EXPECT_EQ (counted, 5) << "the vector and its elements, malloc, posix_memalign, aligned new";
 }
 
 std::vector<Case> casesFor (Format format)
