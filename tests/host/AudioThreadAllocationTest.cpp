@@ -16,11 +16,18 @@
 #include <functional>
 #include <new>
 #include <random>
+#include <string>
 #include <thread>
 
+// GCC names AddressSanitizer with a macro; clang only answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
  #define VELVRA_COUNT_THROUGH_SANITIZER 1
-#else
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define VELVRA_COUNT_THROUGH_SANITIZER 1
+ #endif
+#endif
+#ifndef VELVRA_COUNT_THROUGH_SANITIZER
  #define VELVRA_COUNT_THROUGH_SANITIZER 0
 #endif
 
