@@ -63,6 +63,13 @@ bool BandHandle::isEnabled() const noexcept
     return onOffParam == nullptr || onOffParam->getIndex() == 1;
 }
 
+std::array<float, 10> BandHandle::appearance() const noexcept
+{
+    return { getX(), getY(), discSize, ringSize, lineSpread, lineAlpha,
+             widthParam != nullptr ? widthParam->getRealValue() : 0.0f,
+             isHovered ? 1.0f : 0.0f, isSelected ? 1.0f : 0.0f, isEnabled() ? 1.0f : 0.0f };
+}
+
 void BandHandle::updateAnimation() noexcept
 {
     discSize = ease (discSize, isHovered ? discHovered : discNormal, discEase);
@@ -193,9 +200,19 @@ void ControlHandler::updateHover()
         for (int i = 0; i < getNumHandles(); ++i)
             bandHandles[(size_t) i].isHovered = i == hoveredIndex;
 
-    for (auto& handle : bandHandles)
-        handle.updateAnimation();
-    repaint();
+    // Once the easings have settled and no parameter moved, a repaint would draw the same pixels,
+    // and with it every layer below would be composited again for nothing.
+    bool changed = shownAppearance.size() != bandHandles.size();
+    shownAppearance.resize (bandHandles.size());
+    for (size_t i = 0; i < bandHandles.size(); ++i)
+    {
+        bandHandles[i].updateAnimation();
+        const auto look = bandHandles[i].appearance();
+        changed = changed || look != shownAppearance[i];
+        shownAppearance[i] = look;
+    }
+    if (changed)
+        repaint();
 }
 
 void ControlHandler::mouseDown (const juce::MouseEvent& e)

@@ -35,6 +35,8 @@ struct BandHandle
     float getY() const noexcept;
     float distanceTo (float px, float py) const noexcept;
     bool isEnabled() const noexcept;
+    // Everything the handle layer's paint reads of this handle, to tell whether a repaint would differ.
+    std::array<float, 10> appearance() const noexcept;
 
     // [message thread] Eases the sizes and lines one tick toward their targets.
     void updateAnimation() noexcept;
@@ -116,6 +118,8 @@ private:
     int draggedIndex = -1, selectedIndex = -1, hoveredIndex = -1;
     bool ctrlHeld = false;
     std::vector<BandHandle> bandHandles;
+    // What the handles looked like at the last repaint request; an unchanged look needs no repaint.
+    std::vector<std::array<float, 10>> shownAppearance;
     VelvraGraph& graph;
 };
 
