@@ -51,7 +51,9 @@ void ReductionCurve::resized()
     fillImage = {};
     if (getWidth() > 0 && getHeight() > 0)
     {
-        fillImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false);
+        // Every stop is opaque, so an image without alpha holds the same pixels and is copied
+        // rather than blended wherever the curve covers a pixel whole.
+        fillImage = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
         juce::Graphics g (fillImage);
         g.setGradientFill (fillGradient);
         g.fillAll();
@@ -61,13 +63,39 @@ void ReductionCurve::resized()
 void ReductionCurve::tick()
 {
     const bool bypass = isOn (*parameters.bypass);
+    const bool delta = isOn (*parameters.delta);
+    const bool restyled = bypass != bypassShown || delta != deltaShown;
     if (bypass != bypassShown)
     {
         bypassShown = bypass;
         resized();
     }
-    deltaShown = isOn (*parameters.delta);
-    repaint();
+    deltaShown = delta;
+
+    const DspMatrix* gains = graph.getSnapshot().gain;
+    if (restyled || deltaShown || ! DisplaySnapshot::drawable (gains))
+    {
+        repaint();
+        return;
+    }
+
+    // The area spans the full width from its highest point down to the bottom edge, so only the rows
+    // from the higher of the last and the next curve down can change; everything above would be
+    // composited again for nothing. Easing keeps each point between its last place and its target,
+    // and no target lies above the point of the largest gain.
+    const float top = std::min ({ paintedTop, highestTarget (*gains), graph.levelToY (0.0f) });
+    const int y = juce::jlimit (0, getHeight(), (int) std::floor (top) - 2);
+    repaint (0, y, getWidth(), getHeight() - y);
+}
+
+float ReductionCurve::highestTarget (const DspMatrix& gains) const
+{
+    const double* g = gains.getRowPointer (0);
+    double largest = 0.0;
+    for (int i = 0; i < gains.getNumColumns(); ++i)
+        if (! std::isnan (g[i]))
+            largest = std::max (largest, g[i]);
+    return clampCoordinate (graph.levelToY (toDecibels (largest)), 0.0f, (float) getHeight(), (float) getHeight());
 }
 
 void ReductionCurve::paint (juce::Graphics& g)
@@ -81,6 +109,7 @@ void ReductionCurve::paint (juce::Graphics& g)
 
     g.setFillType (juce::FillType (fillImage, {}));
     g.fillPath (path);
+    paintedTop = path.getBounds().getY();
 }
 
 void ReductionCurve::addFlatReduction()

@@ -33,6 +33,8 @@ public:
 private:
     void addCurve (const DspMatrix& gains);
     void addFlatReduction();
+    // The y of the curve's highest possible target point for these gains.
+    float highestTarget (const DspMatrix& gains) const;
 
     const VelvraParameters& parameters;
     VelvraGraph& graph;
@@ -42,6 +44,7 @@ private:
     juce::ColourGradient fillGradient;
     juce::Image fillImage; // the gradient, drawn once per layout
     juce::Path path; // kept between paints for its storage
+    float paintedTop = 0.0f; // the top of the last painted area; 0 repaints everything until then
     bool bypassShown = false;
     bool deltaShown = false;
 };
