@@ -194,7 +194,8 @@ namespace
         // into denormals; the cost of restoring it is measured and taken off.
         const DspMatrix frames = spectrum, gains = work, logs = response;
         auto restore = [] (DspMatrix& m, const DspMatrix& from) {
-            std::memcpy (m.getRowPointer (0), from.getRowPointer (0), sizeof (double) * (size_t) (m.getNumColumns() * m.getNumRows()));
+            for (int ch = 0; ch < m.getNumRows(); ++ch)
+                std::memcpy (m.getRowPointer (ch), from.getRowPointer (ch), sizeof (double) * (size_t) m.getNumColumns());
         };
         const double copySpectrum = microsecondsPer (repeats, [&] { restore (spectrum, frames); });
         const double copyWork = microsecondsPer (repeats, [&] { restore (work, gains); });

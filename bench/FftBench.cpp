@@ -8,6 +8,7 @@
 // all three alike. Every transform first restores its input (an in-place transform destroys it,
 // and so does FFTW's c2r) so that every run transforms the same finite data; the copy's time is
 // subtracted from both sides. The table takes the median over the repetitions.
+#include "DspMatrix.h"
 #include "Fft.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -30,19 +30,16 @@ namespace
 constexpr int sizes[] = { 4096, 8192, 16384, 32768 };
 constexpr int transformsPerBlock = 16;
 
-// The data of one size, the engine's own laid out as the engine holds it: rows of n + 2 doubles one
-// after the other, so that every other row starts 16 bytes off a 32-byte boundary, which costs the
-// transforms' 32-byte loads and stores about a tenth of their time. The own transforms take the two
-// kinds of row in turn, so their times are the mean over both rather than whatever alignment the
-// heap happens to give one row. FFTW's arrays come from fftw_alloc, aligned as FFTW's users hold them.
+// The data of one size, the engine's own in the engine's own matrix: a stereo spectrum, two rows of
+// n + 2 doubles, each starting on a cache line, so that the bench follows whatever layout the
+// engine gives its rows. The own transforms take the two rows in turn, as a frame takes the two
+// channels. FFTW's arrays come from fftw_alloc, aligned as FFTW's users hold them.
 struct Case
 {
     explicit Case (int size)
-        : n (size), signal ((std::size_t) n + 2), spectrum ((std::size_t) n + 2), rows (2 * ((std::size_t) n + 2) + 4),
-          logMagnitudes ((std::size_t) n / 2 + 1)
+        : n (size), signal ((std::size_t) n + 2), spectrum ((std::size_t) n + 2), logMagnitudes ((std::size_t) n / 2 + 1)
     {
-        const auto misalignment = (std::size_t) reinterpret_cast<std::uintptr_t> (rows.data()) % 32;
-        firstRow = rows.data() + (misalignment == 0 ? 0 : (32 - misalignment) / sizeof (double));
+        rows.setSize (n + 2, 2);
         fftwReal = fftw_alloc_real ((std::size_t) n + 2);
         fftwComplex = fftw_alloc_complex ((std::size_t) n / 2 + 1);
         fftwCosine = fftw_alloc_real ((std::size_t) n / 2 + 1);
@@ -117,19 +114,19 @@ struct Case
         fftw_execute (cosinePlan);
     }
 
-    // The aligned row and the one after it, in turn.
+    // The first row and the second, in turn.
     double* nextRow()
     {
         useSecondRow = ! useSecondRow;
-        return firstRow + (useSecondRow ? n + 2 : 0);
+        return rows.getRowPointer (useSecondRow ? 1 : 0);
     }
 
     double* copyOnly() { return static_cast<double*> (std::memcpy (nextRow(), signal.data(), copyBytes())); }
     double* copyCosineOnly() { return static_cast<double*> (std::memcpy (nextRow(), logMagnitudes.data(), cosineBytes())); }
 
     int n;
-    std::vector<double> signal, spectrum, rows, fftwSpectrum, logMagnitudes;
-    double* firstRow = nullptr;
+    std::vector<double> signal, spectrum, fftwSpectrum, logMagnitudes;
+    velvra::DspMatrix rows;
     bool useSecondRow = false;
     double* fftwReal = nullptr;
     double* fftwCosine = nullptr;

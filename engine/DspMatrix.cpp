@@ -10,23 +10,31 @@
 namespace velvra
 {
 
+std::size_t DspMatrix::strideFor (int columns) noexcept
+{
+    constexpr std::size_t valuesPerLine = rowAlignment / sizeof (double);
+    return ((std::size_t) columns + valuesPerLine - 1) / valuesPerLine * valuesPerLine;
+}
+
 void DspMatrix::setSize (int newColumns, int newRows)
 {
     columns = newColumns;
     rows = newRows;
-    data.resize ((std::size_t) newColumns * (std::size_t) newRows);
+    stride = strideFor (newColumns);
+    data.resize (stride * (std::size_t) newRows);
     counters.resize ((std::size_t) newRows);
     clear();
 }
 
 void DspMatrix::reserve (int maxColumns, int maxRows)
 {
-    data.reserve ((std::size_t) maxColumns * (std::size_t) maxRows);
+    data.reserve (strideFor (maxColumns) * (std::size_t) maxRows);
     counters.reserve ((std::size_t) maxRows);
 }
 
 void DspMatrix::clear()
 {
+    // The padding too, so that it holds zeros from every setSize on.
     std::fill (data.begin(), data.end(), 0.0);
     std::fill (counters.begin(), counters.end(), 0);
 }
@@ -37,30 +45,40 @@ void DspMatrix::clearRow (int row)
     counters[(std::size_t) row] = 0;
 }
 
+namespace
+{
+    // The whole-matrix operations go row by row over the columns and leave the padding alone.
+    template <typename Operation>
+    void transformEachValue (DspMatrix& m, Operation operation) noexcept
+    {
+        const int columns = m.getNumColumns();
+        for (int r = 0; r < m.getNumRows(); ++r)
+        {
+            double* row = m.getRowPointer (r);
+            for (int c = 0; c < columns; ++c)
+                row[c] = operation (row[c]);
+        }
+    }
+}
+
 void DspMatrix::fill (double v) noexcept
 {
-    std::fill (data.begin(), data.end(), v);
+    transformEachValue (*this, [v] (double) { return v; });
 }
 
 void DspMatrix::add (double v) noexcept
 {
-    for (auto& x : data)
-        x += v;
+    transformEachValue (*this, [v] (double x) { return x + v; });
 }
 
 void DspMatrix::multiply (const DspMatrix& other) noexcept
 {
-    if (other.rows == rows)
-    {
-        for (std::size_t i = 0; i < data.size(); ++i)
-            data[i] *= other.data[i];
-        return;
-    }
-
-    const double* factors = other.getRowPointer (0);
+    // Factors with another row count: their first row applies to every row.
+    const bool rowByRow = other.rows == rows;
     for (int r = 0; r < rows; ++r)
     {
         double* row = getRowPointer (r);
+        const double* factors = other.getRowPointer (rowByRow ? r : 0);
         for (int c = 0; c < columns; ++c)
             row[c] *= factors[c];
     }
@@ -68,15 +86,13 @@ void DspMatrix::multiply (const DspMatrix& other) noexcept
 
 void DspMatrix::invert() noexcept
 {
-    for (auto& x : data)
-        x = 1.0 / x;
+    transformEachValue (*this, [] (double x) { return 1.0 / x; });
 }
 
 void DspMatrix::floorAt (double f) noexcept
 {
     // Written as "x > f ? x : f" so that a NaN becomes f.
-    for (auto& x : data)
-        x = x > f ? x : f;
+    transformEachValue (*this, [f] (double x) { return x > f ? x : f; });
 }
 
 namespace
@@ -93,7 +109,8 @@ namespace
 
 void DspMatrix::raiseToPower (double p) noexcept
 {
-    raiseToPowerOf (data.data(), data.size(), p);
+    for (int r = 0; r < rows; ++r)
+        raiseToPowerOf (getRowPointer (r), (std::size_t) columns, p);
 }
 
 void DspMatrix::averageRowsInto (DspMatrix& target) const noexcept

@@ -1,8 +1,16 @@
 // The engine's containers: matrix layout and counters, ring wrap rules and delay-line use.
+#include "BinMath.h"
 #include "DspMatrix.h"
 #include "RingBuffer.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
 
 using velvra::DspMatrix;
 using velvra::RingBuffer;
@@ -20,17 +28,148 @@ TEST (DspMatrix, RowMajorLayout)
 {
     DspMatrix m;
     m.setSize (5, 2);
-    for (int i = 0; i < 10; ++i)
-        m.getRowPointer (0)[i] = i;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            m.getRowPointer (r)[c] = 5 * r + c;
     EXPECT_EQ (m.getValue (4, 1), 9.0);
-    EXPECT_EQ (m.getRowPointer (1), m.getRowPointer (0) + 5);
+    EXPECT_GE (m.getRowPointer (1), m.getRowPointer (0) + 5);
     m.setValue (42.0, 2, 1);
-    EXPECT_EQ (m.getRowPointer (0)[7], 42.0);
+    EXPECT_EQ (m.getRowPointer (1)[2], 42.0);
+    EXPECT_EQ (m.getValue (4, 0), 4.0) << "rows do not overlap";
 
     m.setSize (5, 2);
     EXPECT_EQ (m.getValue (4, 1), 0.0) << "setSize clears";
 }
 
+namespace
+{
+    struct Shape
+    {
+        int columns, rows;
+    };
+
+    // Spectrum rows of the smallest and largest FFT (n + 2), bin rows (n/2 + 1), odd and tiny counts.
+    constexpr Shape shapes[] = { { 4098, 2 }, { 32770, 2 }, { 2049, 2 }, { 2049, 1 }, { 1, 5 }, { 7, 3 }, { 8, 3 }, { 9, 4 }, { 4096, 1 } };
+
+    bool onCacheLine (const double* p)
+    {
+        return reinterpret_cast<std::uintptr_t> (p) % DspMatrix::rowAlignment == 0;
+    }
+
+    std::uint64_t bitsOf (double x)
+    {
+        std::uint64_t b;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    }
+
+    // Values of every kind the frame's arithmetic meets: ordinary, zero, negative, huge, NaN.
+    double valueAt (int column, int row)
+    {
+        switch ((column * 7 + row * 3) % 11)
+        {
+            case 0: return 0.0;
+            case 1: return -1.5 - column;
+            case 2: return std::numeric_limits<double>::quiet_NaN();
+            case 3: return 1e300;
+            default: return 0.25 + 0.001 * column + row;
+        }
+    }
+
+    DspMatrix filled (Shape s, double (*value) (int, int) = valueAt)
+    {
+        DspMatrix m;
+        m.setSize (s.columns, s.rows);
+        for (int r = 0; r < s.rows; ++r)
+            for (int c = 0; c < s.columns; ++c)
+                m.setValue (value (c, r), c, r);
+        return m;
+    }
+
+    void expectSameBits (const DspMatrix& m, const std::function<double (int, int)>& expected, const char* what)
+    {
+        for (int r = 0; r < m.getNumRows(); ++r)
+            for (int c = 0; c < m.getNumColumns(); ++c)
+                ASSERT_EQ (bitsOf (m.getValue (c, r)), bitsOf (expected (c, r)))
+                    << what << " at " << c << ", " << r << " of " << m.getNumColumns() << " x " << m.getNumRows();
+    }
+}
+
+TEST (DspMatrix, EveryRowStartsOnACacheLine)
+{
+    for (const Shape s : shapes)
+    {
+        DspMatrix m;
+        m.setSize (s.columns, s.rows);
+        for (int r = 0; r < s.rows; ++r)
+            EXPECT_TRUE (onCacheLine (m.getRowPointer (r))) << s.columns << " x " << s.rows << ", row " << r;
+
+        const DspMatrix copy = m;
+        for (int r = 0; r < s.rows; ++r)
+            EXPECT_TRUE (onCacheLine (copy.getRowPointer (r))) << "copy of " << s.columns << " x " << s.rows << ", row " << r;
+    }
+}
+
+TEST (DspMatrix, WholeMatrixOperationsMatchThePlainArithmetic)
+{
+    using Row = std::vector<double>;
+    const auto eachValue = [] (double (*f) (double)) {
+        return [f] (Row& row) {
+            for (double& x : row)
+                x = f (x);
+        };
+    };
+    struct Operation
+    {
+        const char* name;
+        std::function<void (DspMatrix&)> onMatrix;
+        std::function<void (Row&)> onPlainRow;
+    };
+    const Operation operations[] = {
+        { "fill", [] (DspMatrix& m) { m.fill (0.5); }, eachValue ([] (double) { return 0.5; }) },
+        { "add", [] (DspMatrix& m) { m.add (1.0); }, eachValue ([] (double x) { return x + 1.0; }) },
+        { "invert", [] (DspMatrix& m) { m.invert(); }, eachValue ([] (double x) { return 1.0 / x; }) },
+        { "floorAt", [] (DspMatrix& m) { m.floorAt (0.0); }, eachValue ([] (double x) { return x > 0.0 ? x : 0.0; }) },
+        // The per-bin pow is the build's vector routine, whose last bit may depend on where a value
+        // sits in its run: the reference runs it over the same row held on its own.
+        { "raiseToPower", [] (DspMatrix& m) { m.floorAt (0.0); m.raiseToPower (0.8); },
+          [] (Row& row) {
+              for (double& x : row)
+                  x = x > 0.0 ? x : 0.0;
+              velvra::raiseToPowerOf (row.data(), row.size(), 0.8);
+          } },
+    };
+
+    for (const Shape s : shapes)
+        for (const Operation& op : operations)
+        {
+            DspMatrix m = filled (s);
+            op.onMatrix (m);
+            std::vector<Row> expected ((size_t) s.rows, Row ((size_t) s.columns));
+            for (int r = 0; r < s.rows; ++r)
+            {
+                for (int c = 0; c < s.columns; ++c)
+                    expected[(size_t) r][(size_t) c] = valueAt (c, r);
+                op.onPlainRow (expected[(size_t) r]);
+            }
+            expectSameBits (m, [&] (int c, int r) { return expected[(size_t) r][(size_t) c]; }, op.name);
+        }
+}
+
+TEST (DspMatrix, MultiplyTakesFactorsRowByRowOrOneRowForAll)
+{
+    const auto factorAt = [] (int column, int row) { return 0.5 + 0.25 * ((column + 2 * row) % 5); };
+    for (const Shape s : shapes)
+    {
+        DspMatrix m = filled (s);
+        m.multiply (filled (s, factorAt));
+        expectSameBits (m, [&] (int c, int r) { return valueAt (c, r) * factorAt (c, r); }, "row by row");
+
+        DspMatrix n = filled (s);
+        n.multiply (filled ({ s.columns, 1 }, factorAt));
+        expectSameBits (n, [&] (int c, int r) { return valueAt (c, r) * factorAt (c, 0); }, "one row for all");
+    }
+}
 TEST (DspMatrix, CountersTravelWithRows)
 {
     DspMatrix m;

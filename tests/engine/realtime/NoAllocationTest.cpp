@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 extern "C" void* __libc_malloc (size_t);
 extern "C" void* __libc_calloc (size_t, size_t);
 extern "C" void* __libc_realloc (void*, size_t);
+extern "C" void* __libc_memalign (size_t, size_t);
 extern "C" void __libc_free (void*);
 
 namespace
@@ -46,20 +48,50 @@ void* operator new (size_t size)
 void* operator new[] (size_t size) { return operator new (size); }
 void* operator new (size_t size, const std::nothrow_t&) noexcept { count(); return __libc_malloc (size ? size : 1); }
 void* operator new[] (size_t size, const std::nothrow_t&) noexcept { count(); return __libc_malloc (size ? size : 1); }
+// The engine's matrices take their storage through the aligned forms.
+void* operator new (size_t size, std::align_val_t alignment)
+{
+    count();
+    if (void* p = __libc_memalign ((size_t) alignment, size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[] (size_t size, std::align_val_t alignment) { return operator new (size, alignment); }
 void operator delete (void* p) noexcept { __libc_free (p); }
 void operator delete[] (void* p) noexcept { __libc_free (p); }
 void operator delete (void* p, size_t) noexcept { __libc_free (p); }
 void operator delete[] (void* p, size_t) noexcept { __libc_free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete (void* p, size_t, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept { __libc_free (p); }
 
 using namespace velvra;
 using namespace velvra::test;
 
 TEST (NoAllocation, CounterSeesAllocations)
 {
+    {
+        ArmedScope scope;
+        auto* p = new std::vector<double> (100);
+        delete p;
+        EXPECT_GT (allocations.load(), 0);
+    }
     ArmedScope scope;
-    auto* p = new std::vector<double> (100);
-    delete p;
-    EXPECT_GT (allocations.load(), 0);
+    DspMatrix m;
+    m.setSize (10, 2);
+    EXPECT_GT (allocations.load(), 0) << "a matrix's aligned storage";
+}
+
+TEST (NoAllocation, ReservedMatrixResizesWithoutAllocating)
+{
+    // Odd and spectrum-row column counts, each with a stride of its own.
+    DspMatrix m;
+    m.reserve (8194, 2);
+    ArmedScope scope;
+    for (const auto [columns, rows] : { std::pair { 8194, 2 }, { 4098, 2 }, { 2049, 1 }, { 8193, 2 }, { 1, 2 }, { 8194, 1 } })
+        m.setSize (columns, rows);
+    EXPECT_EQ (allocations.load(), 0);
 }
 
 TEST (NoAllocation, AudioThreadOperationsAndSettersNeverAllocate)
