@@ -29,7 +29,8 @@ struct AlignedAllocator
     }
 
     T* allocate (std::size_t n) { return static_cast<T*> (::operator new (n * sizeof (T), std::align_val_t (Alignment))); }
-    void deallocate (T* p, std::size_t n) noexcept { ::operator delete (p, n * sizeof (T), std::align_val_t (Alignment)); }
+    // The unsized form: clang declares the sized ones only with -fsized-deallocation.
+    void deallocate (T* p, std::size_t) noexcept { ::operator delete (p, std::align_val_t (Alignment)); }
 
     template <typename U>
     bool operator== (const AlignedAllocator<U, Alignment>&) const noexcept

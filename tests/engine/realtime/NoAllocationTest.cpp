@@ -89,7 +89,7 @@ TEST (NoAllocation, ReservedMatrixResizesWithoutAllocating)
     DspMatrix m;
     m.reserve (8194, 2);
     ArmedScope scope;
-    for (const auto [columns, rows] : { std::pair { 8194, 2 }, { 4098, 2 }, { 2049, 1 }, { 8193, 2 }, { 1, 2 }, { 8194, 1 } })
+    for (const auto& [columns, rows] : { std::pair { 8194, 2 }, { 4098, 2 }, { 2049, 1 }, { 8193, 2 }, { 1, 2 }, { 8194, 1 } })
         m.setSize (columns, rows);
     EXPECT_EQ (allocations.load(), 0);
 }
