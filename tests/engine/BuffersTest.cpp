@@ -170,6 +170,7 @@ TEST (DspMatrix, MultiplyTakesFactorsRowByRowOrOneRowForAll)
         expectSameBits (n, [&] (int c, int r) { return valueAt (c, r) * factorAt (c, 0); }, "one row for all");
     }
 }
+
 TEST (DspMatrix, CountersTravelWithRows)
 {
     DspMatrix m;
