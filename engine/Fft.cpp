@@ -4,6 +4,7 @@
 #include "Fft.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numbers>
 #include <utility>
@@ -144,22 +145,32 @@ namespace
         return bits;
     }
 
-    // e^(−2πi·f) for a fraction f = 1/2, 1/4, 1/8, …: exact for the first two, beyond them
-    // (|2πf| ≤ π/4) the Taylor sums of cosine and sine up to the twentieth power, whose dropped
-    // terms lie below 1e-22; the roots come out within an ulp. The 32-bit maths library's sine and
-    // cosine took a third of a 4096-point transform; these sums cost no more than the 64-bit calls.
-    Single rootAtFraction (double f) noexcept
+    // e^(−2πi/2^e): exact for e = 1 and 2, beyond them (|x| = 2π/2^e ≤ π/4) the Taylor sums of
+    // cosine and sine, each with as many terms as keep the first dropped one below 1e-22 at that x
+    // (ten at π/4, three at 2π/4096); the roots come out within an ulp. The 32-bit maths library's
+    // sine and cosine took a third of a 4096-point transform.
+    Single rootAtPowerOfTwo (int e) noexcept
     {
-        if (f == 0.5)
+        if (e == 1)
             return Single { -1.0, 0.0 };
-        if (f == 0.25)
+        if (e == 2)
             return Single { 0.0, -1.0 };
-        const double x = 2.0 * pi * f, x2 = x * x;
-        double c = 1.0, s = 1.0;
-        for (int k = 10; k >= 1; --k)
+        constexpr int termsAt[] = { 0, 0, 0, 10, 8, 7, 6, 5, 4, 4, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 1 };
+        constexpr auto coefficients = [] (int offset)
         {
-            c = 1.0 - x2 * (1.0 / ((2 * k - 1) * (2 * k))) * c;
-            s = 1.0 - x2 * (1.0 / ((2 * k) * (2 * k + 1))) * s;
+            std::array<double, 11> c {};
+            for (int k = 1; k <= 10; ++k)
+                c[(std::size_t) k] = 1.0 / ((2 * k + offset - 1) * (2 * k + offset));
+            return c;
+        };
+        static constexpr std::array<double, 11> cosine = coefficients (0), sine = coefficients (1);
+
+        const double x = 2.0 * pi / (double) (1u << e), x2 = x * x;
+        double c = 1.0, s = 1.0;
+        for (int k = termsAt[std::min (e, 20)]; k >= 1; --k)
+        {
+            c = 1.0 - x2 * cosine[(std::size_t) k] * c;
+            s = 1.0 - x2 * sine[(std::size_t) k] * s;
         }
         return Single { c, -x * s };
     }
@@ -179,9 +190,11 @@ namespace
                 for (int b = 0; b < levelBits && level * levelBits + b < bits; ++b)
                 {
                     const int p = 1 << b;
-                    table[p] = rootAtFraction ((double) (1 << (level * levelBits + b)) / n);
-                    for (int r = 1; r < p; ++r)
-                        table[p + r] = multiply (table[p], table[r]);
+                    table[p] = rootAtPowerOfTwo (bits - level * levelBits - b);
+                    // Two entries at a time; the one at p + 0 is recomputed as itself times 1, exactly.
+                    const Pair w = join (table[p], table[p]);
+                    for (int r = 0; p >= 2 && r < p; r += 2)
+                        store (entry (level, p + r), multiply (w, load<Pair> (entry (level, r))));
                 }
             }
         }
@@ -196,6 +209,8 @@ namespace
         }
 
     private:
+        double* entry (int level, int index) noexcept { return reinterpret_cast<double*> (&tables[level][index]); }
+
         static constexpr int levelBits = 6;
         static constexpr int levelSize = 1 << levelBits;
         static constexpr int maxLevels = 31 / levelBits + 1;
