@@ -356,7 +356,8 @@ namespace
     // differences, then radix-4 butterflies on the sums (outputs 0, 2, 4, 6) and on the differences
     // (1, 3, 5, 7). Output s is rotated by w^s and stored in bit-reversed order (0, 4, 2, 6, 1, 5,
     // 3, 7), like the radix-4 butterfly's.
-    void butterfly8 (double* x, int stride, const Septuple& w) noexcept
+    template <typename Twist>
+    void twistedButterfly8 (double* x, int stride, Twist&& twist) noexcept
     {
         constexpr double h = std::numbers::sqrt2 / 2;
         Pair u[4], v[4];
@@ -371,16 +372,41 @@ namespace
         v[2] = timesMinusI (v[2]);
         v[3] = swapParts (v[3]) * Pair { h, -h, h, -h } - v[3] * h;
 
-        const Quad even = radix4 (u[0], u[1], u[2], u[3], [&w] (Pair y, int k) { return rotate (y, w.w[2 * k - 1]); });
-        const Quad odd = radix4 (v[0], v[1], v[2], v[3], [&w] (Pair y, int k) { return rotate (y, w.w[2 * k]); });
+        const Quad even = radix4 (u[0], u[1], u[2], u[3], [&] (Pair y, int k) { return twist (y, 2 * k); });
+        const Quad odd = radix4 (v[0], v[1], v[2], v[3], [&] (Pair y, int k) { return twist (y, 2 * k + 1); });
         store (x, even.p0);
         store (x + stride, even.p1);
         store (x + 2 * stride, even.p2);
         store (x + 3 * stride, even.p3);
-        store (x + 4 * stride, rotate (odd.p0, w.w[0]));
+        store (x + 4 * stride, twist (odd.p0, 1));
         store (x + 5 * stride, odd.p1);
         store (x + 6 * stride, odd.p2);
         store (x + 7 * stride, odd.p3);
+    }
+
+    void butterfly8 (double* x, int stride, const Septuple& w) noexcept
+    {
+        twistedButterfly8 (x, stride, [&w] (Pair y, int s) { return rotate (y, w.w[s - 1]); });
+    }
+
+    // A radix-8 stage over the whole array as one group (m values): twiddles factored as in the
+    // lone radix-4 stage, from a short block of near septuples and one far septuple per block.
+    void loneRadix8Stage (double* a, int m, const UnitRoots& roots) noexcept
+    {
+        constexpr int nearLength = 16;
+        const int stride = m / 4;
+        const PhasorWalk walk (roots, 2);
+        Septuple near[nearLength / 2];
+        for (int r = 0; r < nearLength; r += 2)
+            near[r / 2] = septupleOf (walk.at (Single { 1.0, 0.0 }, r));
+        for (int j0 = 0; j0 < m / 8; j0 += nearLength)
+        {
+            const Single start = walk.exact (j0);
+            const Septuple far = septupleOf (join (start, start));
+            double* x = a + 2 * j0;
+            for (int r = 0; r < nearLength; r += 2, x += 4)
+                twistedButterfly8 (x, stride, [&] (Pair y, int s) { return rotate (rotate (y, near[r / 2].w[s - 1]), far.w[s - 1]); });
+        }
     }
 
     // A radix's butterfly and the twiddles it takes.
@@ -663,7 +689,16 @@ namespace
         const int bits = log2Of (m);
         int finalLength = bits % 2 == 1 ? (m == 2 ? 2 : 8) : (m == 4 ? 4 : 16);
 
+        // An odd number of bits above the leaves starts with one radix-8 stage over the whole array;
+        // the rest then splits like an even size, into radix-4 stages and leaves of 256 values.
+        // Of the stages a lone group needs, radix 8 rotates the fewest values per bit.
         int length = m;
+        if (bits % 2 == 1 && m > maxLeaf)
+        {
+            loneRadix8Stage (a, m, roots);
+            length = m / 8;
+            finalLength = 16;
+        }
         for (; length > maxLeaf; length /= 4)
             upperStage (a, m, length, roots);
 
