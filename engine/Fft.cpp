@@ -691,9 +691,11 @@ namespace
 
         // An odd number of bits above the leaves starts with one radix-8 stage over the whole array;
         // the rest then splits like an even size, into radix-4 stages and leaves of 256 values.
-        // Of the stages a lone group needs, radix 8 rotates the fewest values per bit.
+        // Of the stages a lone group needs, radix 8 rotates the fewest values per bit; its near and
+        // far twiddles do not fit the 32-bit build's eight vector registers, which stays with radix 4.
+        constexpr bool wideRegisterFile = sizeof (void*) == 8;
         int length = m;
-        if (bits % 2 == 1 && m > maxLeaf)
+        if (wideRegisterFile && bits % 2 == 1 && m > maxLeaf)
         {
             loneRadix8Stage (a, m, roots);
             length = m / 8;
