@@ -572,18 +572,9 @@ namespace
         return r;
     }
 
-    template <bool conjugateOutputs, typename V>
-    V finalValue (V v) noexcept
-    {
-        if constexpr (conjugateOutputs)
-            return conjugate (v);
-        else
-            return v;
-    }
-
     // Runs the final kernel on every group and sorts the bit-reversed result, for arrays too short
     // for the tiled version below.
-    template <int finalLength, bool conjugateOutputs>
+    template <int finalLength>
     void finishSmall (double* a, int m, const Triple* twiddles) noexcept
     {
         for (int g = 0; g < m; g += finalLength)
@@ -595,8 +586,8 @@ namespace
             if (i <= j)
             {
                 const Single x = load<Single> (a + 2 * i), y = load<Single> (a + 2 * j);
-                store (a + 2 * i, finalValue<conjugateOutputs> (y));
-                store (a + 2 * j, finalValue<conjugateOutputs> (x));
+                store (a + 2 * i, y);
+                store (a + 2 * j, x);
             }
         }
     }
@@ -608,7 +599,7 @@ namespace
     // vice versa.
     constexpr int tileBits = 4;
 
-    template <int finalLength, bool conjugateOutputs>
+    template <int finalLength>
     void finishTiled (double* a, int m, const Triple* twiddles) noexcept
     {
         constexpr int tile = 1 << tileBits;
@@ -639,7 +630,7 @@ namespace
                 {
                     const Single low = load<Single> (buffer + 2 * (tile * top + bottom));
                     const Single high = load<Single> (buffer + 2 * (tile * (top + tile / 2) + bottom));
-                    store (row + 2 * reversed[top], finalValue<conjugateOutputs> (join (low, high)));
+                    store (row + 2 * reversed[top], join (low, high));
                 }
             }
         };
@@ -659,13 +650,13 @@ namespace
         }
     }
 
-    template <int finalLength, bool conjugateOutputs>
+    template <int finalLength>
     void finish (double* a, int m, const Triple* twiddles = nullptr) noexcept
     {
         if (m >= 1 << (2 * tileBits))
-            finishTiled<finalLength, conjugateOutputs> (a, m, twiddles);
+            finishTiled<finalLength> (a, m, twiddles);
         else
-            finishSmall<finalLength, conjugateOutputs> (a, m, twiddles);
+            finishSmall<finalLength> (a, m, twiddles);
     }
 
     template <typename Stages>
@@ -675,16 +666,11 @@ namespace
             stages.run (a + 2 * leaf);
     }
 
-    // Forward complex DFT (negative exponent) of m values in place; with conjugateOutputs every output
-    // is conjugated, which turns a forward transform of conjugated input into an inverse one.
-    template <bool conjugateOutputs>
+    // Forward complex DFT (negative exponent) of m values in place.
     void complexFft (double* a, int m, const UnitRoots& roots) noexcept
     {
         if (m == 1)
-        {
-            store (a, finalValue<conjugateOutputs> (load<Single> (a)));
             return;
-        }
 
         const int bits = log2Of (m);
         int finalLength = bits % 2 == 1 ? (m == 2 ? 2 : 8) : (m == 4 ? 4 : 16);
@@ -718,15 +704,15 @@ namespace
             runLeaves (a, m, LeafStages<4> (roots, 2 * m, length, finalLength));
 
         if (finalLength == 2)
-            finish<2, conjugateOutputs> (a, m);
+            finish<2> (a, m);
         else if (finalLength == 4)
-            finish<4, conjugateOutputs> (a, m);
+            finish<4> (a, m);
         else if (finalLength == 8)
-            finish<8, conjugateOutputs> (a, m);
+            finish<8> (a, m);
         else
         {
             const Triple twiddles[2] = { tripleOf (join (roots (0), roots (m / 8))), tripleOf (join (roots (m / 4), roots (3 * m / 8))) };
-            finish<16, conjugateOutputs> (a, m, twiddles);
+            finish<16> (a, m, twiddles);
         }
     }
 
@@ -803,19 +789,20 @@ namespace
 
     // The inverse of splitSpectrum, with the inverse transform's factor 2/n folded in:
     // Z[k] = E + D, Z[n/2 − k] = conj (E − D), E = (X[k] + conj X[n/2 − k]) / n,
-    // D = (X[k] − conj X[n/2 − k]) · (i/n)·e^(2πik/n). Each result is stored conjugated, ready for
-    // the forward complex FFT to act as the inverse one.
+    // D = (X[k] − conj X[n/2 − k]) · (i/n)·e^(2πik/n). Each result is stored at its mirror index
+    // (Z[k] at n/2 − k and Z[n/2 − k] at k), as the forward complex FFT of the mirrored spectrum is
+    // the inverse one of the spectrum.
     void mergeSpectrum (double* a, int n, const UnitRoots& roots) noexcept
     {
         const int half = n / 2;
         const double h = 1.0 / n;
         const double x0 = a[0], xHalf = a[1];
         a[0] = (x0 + xHalf) * h;
-        a[1] = (xHalf - x0) * h;
+        a[1] = (x0 - xHalf) * h;
         if (half >= 2)
         {
             a[half] *= 2.0 * h;
-            a[half + 1] *= 2.0 * h;
+            a[half + 1] *= -2.0 * h;
         }
 
         const auto combine = [h] (auto x, auto y, auto rotateOdd)
@@ -823,7 +810,7 @@ namespace
             using V = decltype (x);
             const V even = (x + y) * perComplex<V> (h, h);
             const V odd = rotateOdd (x - y);
-            return std::pair { conjugate (even + odd), even - odd };
+            return std::pair { conjugate (even - odd), even + odd };
         };
         combineMirroredBins (a, n, roots, true, Single { 0.0, h }, combine);
     }
@@ -831,7 +818,7 @@ namespace
     void forwardTransform (double* a, int n) noexcept
     {
         const UnitRoots roots (n);
-        complexFft<false> (a, n / 2, roots);
+        complexFft (a, n / 2, roots);
         splitSpectrum (a, n, roots);
     }
 
@@ -839,7 +826,7 @@ namespace
     {
         const UnitRoots roots (n);
         mergeSpectrum (a, n, roots);
-        complexFft<true> (a, n / 2, roots);
+        complexFft (a, n / 2, roots);
     }
 
     // y[j] = ½(a[j] + a[n − j]) − sin(πj/n)·(a[j] − a[n − j]) for j = 0 … n − 1, scaled, in place; returns
