@@ -291,31 +291,13 @@ namespace
     // one small local table that all leaves share.
     constexpr int maxLeaf = 512;
 
-    // A radix-4 stage of length m over the whole array (count values). With several groups, each
-    // block of twiddle triples is made once and serves every group. A lone group would pay that
-    // price in full for every butterfly, so there the twiddles stay factored: one triple per block
-    // times one of a block's worth of short-range triples made once for the stage.
+    // A radix-4 stage of length m over the whole array (count values) in several groups: each block
+    // of twiddle triples is made once and serves every group.
     void upperStage (double* a, int count, int m, const UnitRoots& roots) noexcept
     {
         const int stride = m / 2;
         const PhasorWalk walk (roots, 2 * count / m);
         Triple twiddles[blockLength / 2];
-
-        if (count == m)
-        {
-            for (int r = 0; r < blockLength; r += 2)
-                twiddles[r / 2] = tripleOf (walk.at (Single { 1.0, 0.0 }, r));
-            for (int j0 = 0; j0 < m / 4; j0 += blockLength)
-            {
-                const Single start = walk.exact (j0);
-                const Triple far = tripleOf (join (start, start));
-                double* x = a + 2 * j0;
-                for (int r = 0; r < blockLength; r += 2, x += 4)
-                    butterfly4 (x, stride, twiddles[r / 2], far);
-            }
-            return;
-        }
-
         for (int j0 = 0; j0 < m / 4; j0 += blockLength)
         {
             const Single start = walk.exact (j0);
@@ -384,29 +366,16 @@ namespace
         store (x + 7 * stride, odd.p3);
     }
 
+    const Rotation<Pair>& power (const Septuple& w, int s) noexcept { return w.w[s - 1]; }
+
     void butterfly8 (double* x, int stride, const Septuple& w) noexcept
     {
-        twistedButterfly8 (x, stride, [&w] (Pair y, int s) { return rotate (y, w.w[s - 1]); });
+        twistedButterfly8 (x, stride, [&w] (Pair y, int s) { return rotate (y, power (w, s)); });
     }
 
-    // A radix-8 stage over the whole array as one group (m values): twiddles factored as in the
-    // lone radix-4 stage, from a short block of near septuples and one far septuple per block.
-    void loneRadix8Stage (double* a, int m, const UnitRoots& roots) noexcept
+    void butterfly8 (double* x, int stride, const Septuple& near, const Septuple& far) noexcept
     {
-        constexpr int nearLength = 16;
-        const int stride = m / 4;
-        const PhasorWalk walk (roots, 2);
-        Septuple near[nearLength / 2];
-        for (int r = 0; r < nearLength; r += 2)
-            near[r / 2] = septupleOf (walk.at (Single { 1.0, 0.0 }, r));
-        for (int j0 = 0; j0 < m / 8; j0 += nearLength)
-        {
-            const Single start = walk.exact (j0);
-            const Septuple far = septupleOf (join (start, start));
-            double* x = a + 2 * j0;
-            for (int r = 0; r < nearLength; r += 2, x += 4)
-                twistedButterfly8 (x, stride, [&] (Pair y, int s) { return rotate (rotate (y, near[r / 2].w[s - 1]), far.w[s - 1]); });
-        }
+        twistedButterfly8 (x, stride, [&] (Pair y, int s) { return rotate (rotate (y, power (near, s)), power (far, s)); });
     }
 
     // A radix's butterfly and the twiddles it takes.
@@ -419,6 +388,7 @@ namespace
         using Twiddles = Triple;
         static Triple twiddlesOf (Pair w) noexcept { return tripleOf (w); }
         static void butterfly (double* x, int stride, const Triple& w) noexcept { butterfly4 (x, stride, w); }
+        static void butterfly (double* x, int stride, const Triple& near, const Triple& far) noexcept { butterfly4 (x, stride, near, far); }
     };
 
     template <>
@@ -427,7 +397,30 @@ namespace
         using Twiddles = Septuple;
         static Septuple twiddlesOf (Pair w) noexcept { return septupleOf (w); }
         static void butterfly (double* x, int stride, const Septuple& w) noexcept { butterfly8 (x, stride, w); }
+        static void butterfly (double* x, int stride, const Septuple& near, const Septuple& far) noexcept { butterfly8 (x, stride, near, far); }
     };
+
+    // A stage of one radix over the whole array as one group (m values). Made per block and used
+    // once, its twiddles would cost as much as the butterflies, so they stay factored: one set per
+    // block of nearLength butterflies times one of the block's short-range sets, made once.
+    template <int radix, int nearLength>
+    void loneStage (double* a, int m, const UnitRoots& roots) noexcept
+    {
+        using Twiddles = typename Radix<radix>::Twiddles;
+        const int stride = 2 * (m / radix);
+        const PhasorWalk walk (roots, 2);
+        Twiddles near[nearLength / 2];
+        for (int r = 0; r < nearLength; r += 2)
+            near[r / 2] = Radix<radix>::twiddlesOf (walk.at (Single { 1.0, 0.0 }, r));
+        for (int j0 = 0; j0 < m / radix; j0 += nearLength)
+        {
+            const Single start = walk.exact (j0);
+            const Twiddles far = Radix<radix>::twiddlesOf (join (start, start));
+            double* x = a + 2 * j0;
+            for (int r = 0; r < nearLength; r += 2, x += 4)
+                Radix<radix>::butterfly (x, stride, near[r / 2], far);
+        }
+    }
 
     // The stages of one radix of a leaf (length complex values) down to the final kernel's length,
     // with their twiddles made once for all leaves. The first stage's twiddles are read in order; a
@@ -683,12 +676,17 @@ namespace
         int length = m;
         if (wideRegisterFile && bits % 2 == 1 && m > maxLeaf)
         {
-            loneRadix8Stage (a, m, roots);
+            loneStage<8, 16> (a, m, roots);
             length = m / 8;
             finalLength = 16;
         }
         for (; length > maxLeaf; length /= 4)
-            upperStage (a, m, length, roots);
+        {
+            if (length == m)
+                loneStage<4, blockLength> (a, m, roots);
+            else
+                upperStage (a, m, length, roots);
+        }
 
         // Leaves of 512 and 256 values take two radix-8 passes down to the 8- and the 4-point
         // kernel: one pass fewer than radix-4 stages down to the 8-point kernel, and fewer twiddle
