@@ -2,6 +2,7 @@
 #include "ControlHandler.h"
 
 #include "VelvraGraph.h"
+#include "widgets/Animation.h"
 #include "widgets/PointerPosition.h"
 
 #include <cmath>
@@ -13,11 +14,6 @@ namespace
 {
 // A ctrl-drag widens a bell by this many octaves per pixel downwards.
 constexpr double widthPerPixel = 0.02;
-
-float ease (float value, float target, float factor) noexcept
-{
-    return (1.0f - factor) * value + factor * target;
-}
 
 float normalised (const AudioParamFloatSync& parameter) noexcept
 {
@@ -72,11 +68,12 @@ std::array<float, 10> BandHandle::appearance() const noexcept
 
 void BandHandle::updateAnimation() noexcept
 {
-    discSize = ease (discSize, isHovered ? discHovered : discNormal, discEase);
-    ringSize = ease (ringSize, isHovered ? ringHovered : ringNormal, ringEase);
+    // No snap: a repaint follows only a change of the handles' look (ControlHandler::updateHover).
+    easeToward (discSize, isHovered ? discHovered : discNormal, discEase, 0.0f);
+    easeToward (ringSize, isHovered ? ringHovered : ringNormal, ringEase, 0.0f);
     const bool active = isHovered || isSelected;
-    lineSpread = ease (lineSpread, active ? 1.0f : lineRest, spreadEase);
-    lineAlpha = ease (lineAlpha, active ? lineRest : 0.0f, alphaEase);
+    easeToward (lineSpread, active ? 1.0f : lineRest, spreadEase, 0.0f);
+    easeToward (lineAlpha, active ? lineRest : 0.0f, alphaEase, 0.0f);
 }
 
 void BandHandle::setFrequencyFromX (float x)

@@ -1,6 +1,8 @@
 // The graph's axes, layout, tick and band selection.
 #include "VelvraGraph.h"
 
+#include "widgets/Animation.h"
+
 #include <cmath>
 
 namespace velvra
@@ -34,7 +36,7 @@ VelvraGraph::VelvraGraph (VelvraAudioProcessor& p, BandEditorTarget& editor)
         addAndMakeVisible (layer);
 
     refreshSnapshot();
-    startTimer (tickMilliseconds);
+    startTimer (animationTickMs);
 }
 
 VelvraGraph::~VelvraGraph()

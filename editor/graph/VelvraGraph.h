@@ -24,8 +24,6 @@ class VelvraGraph : public juce::Component,
                     public juce::Timer
 {
 public:
-    static constexpr int tickMilliseconds = 33;
-
     // [message thread]
     VelvraGraph (VelvraAudioProcessor& processor, BandEditorTarget& bandEditor);
     ~VelvraGraph() override;

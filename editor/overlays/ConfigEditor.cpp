@@ -1,5 +1,7 @@
 #include "ConfigEditor.h"
 
+#include "widgets/Animation.h"
+
 namespace velvra
 {
 
@@ -64,7 +66,8 @@ void NoOpenGlOptionComponent::buttonClicked (juce::Button* button)
 ConfigEditor::ConfigEditor (ConfigStore& store)
 {
     addOption (std::make_unique<NoOpenGlOptionComponent> (store));
-    startTimer (repaintIntervalMs);
+    // Keeps the toggles' hover animation moving.
+    startTimer (animationTickMs);
 }
 
 ConfigEditor::~ConfigEditor()

@@ -56,8 +56,6 @@ class ConfigEditor : public juce::Component,
 public:
     static constexpr juce::uint32 backgroundColour = 0xff3f3f3f;
     static constexpr int margin = 10;
-    /** Keeps the toggles' hover animation moving. */
-    static constexpr int repaintIntervalMs = 33;
 
     // [message thread]
     explicit ConfigEditor (ConfigStore& store);

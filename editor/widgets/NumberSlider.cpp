@@ -1,6 +1,7 @@
 // The number slider.
 #include "NumberSlider.h"
 
+#include "Animation.h"
 #include "AudioParamFloatSync.h"
 #include "PointerPosition.h"
 
@@ -12,10 +13,8 @@ namespace velvra
 namespace
 {
 
-constexpr int tickMs = 33;
 constexpr float restAlpha = 0.3f;
-constexpr float keptShare = 0.6f;
-constexpr float targetShare = 0.4f;
+constexpr float alphaEasing = 0.4f;
 constexpr float alphaSnap = 0.02f;
 constexpr float wheelStep = 0.1f;
 
@@ -25,7 +24,7 @@ const juce::Colour grey { 63, 63, 63 };
 
 NumberSlider::NumberSlider (AudioParamFloatSync& boundParameter) : juce::Label ({}, {}), parameter (boundParameter)
 {
-    startTimer (tickMs);
+    startTimer (animationTickMs);
 
     // Editing starts only from a double-click (or a typed digit); the field keeps no focus itself.
     setEditable (false, true, false);
@@ -149,10 +148,7 @@ void NumberSlider::easeBackground()
     if (backgroundAlpha == target)
         return;
 
-    backgroundAlpha = backgroundAlpha * keptShare + target * targetShare;
-    if (backgroundAlpha > target - alphaSnap && backgroundAlpha < target + alphaSnap)
-        backgroundAlpha = target;
-
+    easeToward (backgroundAlpha, target, alphaEasing, alphaSnap);
     setColour (juce::Label::backgroundColourId, withAlphaFraction (juce::Colours::white, backgroundAlpha));
 }
 

@@ -33,7 +33,7 @@ public:
     // A digit or minus opens the editor with that character; every key is consumed.
     bool keyPressed (const juce::KeyPress& key) override;
 
-    // [message thread] One 33 ms step; public so that tests can step it.
+    // [message thread] One animation step; public so that tests can step it.
     void timerCallback() override;
 
 protected:

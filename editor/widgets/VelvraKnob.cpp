@@ -1,6 +1,7 @@
 // The parameter knob.
 #include "VelvraKnob.h"
 
+#include "Animation.h"
 #include "AudioParamFloatSync.h"
 #include "PointerPosition.h"
 
@@ -12,7 +13,6 @@ namespace velvra
 namespace
 {
 
-constexpr int tickMs = 33;
 constexpr float captionFontHeight = 12.0f;
 constexpr float valueFontHeight = 12.0f;
 constexpr float valueLabelWidth = 50.0f;
@@ -42,24 +42,11 @@ int truncated (float value) noexcept
     return (int) value;
 }
 
-// One easing step of a drawn quantity toward its target, snapping to it within the distance.
-// True while the drawing still changes.
-bool easeToward (float& value, float target, float weight, float snap) noexcept
-{
-    value = (1.0f - weight) * value + weight * target;
-    if (std::abs (value - target) >= snap)
-        return true;
-
-    const bool moved = value != target;
-    value = target;
-    return moved;
-}
-
 } // namespace
 
 VelvraKnob::VelvraKnob (AudioParamFloatSync* boundParameter) : parameter (boundParameter)
 {
-    startTimer (tickMs);
+    startTimer (animationTickMs);
 
     const auto font = getFont();
     captionLabel.setFont (font.withHeight (captionFontHeight).withExtraKerningFactor (0.02f));

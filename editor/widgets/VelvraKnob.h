@@ -53,7 +53,7 @@ public:
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void visibilityChanged() override;
 
-    // [message thread] One 33 ms animation step; public so that tests can step it.
+    // [message thread] One animation step; public so that tests can step it.
     void timerCallback() override;
 
 private:

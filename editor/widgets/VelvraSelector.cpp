@@ -2,6 +2,7 @@
 // answer arrives later, through a pointer that tells whether the selector still exists.
 #include "VelvraSelector.h"
 
+#include "Animation.h"
 #include "AudioParamChoiceSync.h"
 #include "ParameterEdit.h"
 #include "PointerPosition.h"
@@ -14,7 +15,6 @@ namespace velvra
 namespace
 {
 
-constexpr int tickMs = 33;
 constexpr int menuItemHeight = 16;
 constexpr int menuMinimumWidth = 80;
 constexpr float alphaSnap = 0.01f;
@@ -25,7 +25,7 @@ const juce::Colour editingColour { 0xff9dbbc8 };
 
 VelvraSelector::VelvraSelector (AudioParamChoiceSync& boundParameter) : parameter (boundParameter)
 {
-    startTimer (tickMs);
+    startTimer (animationTickMs);
     setColour (juce::Label::backgroundColourId, withAlphaFraction (juce::Colours::white, backgroundAlpha));
     setText (parameter.getText (parameter.getValue(), 10), juce::dontSendNotification);
 
@@ -105,11 +105,10 @@ void VelvraSelector::timerCallback()
 
     const auto over = getLocalBounds().contains (PointerPosition::relativeTo (*this));
     const auto target = over ? hoverAlpha : restAlpha;
-    backgroundAlpha = (1.0f - easing) * backgroundAlpha + easing * target;
 
-    if (std::abs (backgroundAlpha - target) < alphaSnap)
-        backgroundAlpha = target;
-    else
+    // Once snapped, the last colour set stays: the final step is too small to show.
+    easeToward (backgroundAlpha, target, easing, alphaSnap);
+    if (backgroundAlpha != target)
         setColour (juce::Label::backgroundColourId, withAlphaFraction (juce::Colours::white, backgroundAlpha));
 }
 

@@ -31,7 +31,7 @@ public:
     // [message thread] The menu's answer: the picked item's id, 0 when it was dismissed.
     void menuClosed (int result);
 
-    // [message thread] One 33 ms step; public so that tests can step it.
+    // [message thread] One animation step; public so that tests can step it.
     void timerCallback() override;
 
 private:

@@ -1,6 +1,7 @@
 // The on/off toggle.
 #include "VelvraToggle.h"
 
+#include "Animation.h"
 #include "AudioParamChoiceSync.h"
 #include "ParameterEdit.h"
 #include "PointerPosition.h"
@@ -11,7 +12,6 @@ namespace velvra
 namespace
 {
 
-constexpr int tickMs = 33;
 constexpr int captionWidth = 50;
 // Smaller steps of the disc are not worth a repaint; the easing itself never snaps.
 constexpr float repaintStep = 0.2f;
@@ -28,7 +28,7 @@ bool isOn (const juce::AudioProcessorParameter& parameter)
 
 VelvraToggle::VelvraToggle (AudioParamChoiceSync* boundParameter) : parameter (boundParameter)
 {
-    startTimer (tickMs);
+    startTimer (animationTickMs);
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
 }
@@ -123,10 +123,10 @@ void VelvraToggle::timerCallback()
     hovered = (float) distance < hoverHaloSize * 0.5f;
 
     const auto previousDisc = discSize;
-    discSize = easing * (hovered ? hoverDiscSize : restDiscSize) + (1.0f - easing) * discSize;
+    easeToward (discSize, hovered ? hoverDiscSize : restDiscSize, easing, 0.0f);
 
     if (haloEnabled)
-        haloSize = (1.0f - easing) * haloSize + easing * (hovered ? hoverHaloSize : hoverDiscSize);
+        easeToward (haloSize, hovered ? hoverHaloSize : hoverDiscSize, easing, 0.0f);
 
     if (std::abs (discSize - previousDisc) >= repaintStep)
         repaint();

@@ -37,7 +37,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent& event) override;
 
-    // [message thread] One 33 ms step; public so that tests can step it.
+    // [message thread] One animation step; public so that tests can step it.
     void timerCallback() override;
 
 private:
