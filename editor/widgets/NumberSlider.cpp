@@ -51,43 +51,29 @@ void NumberSlider::setHoverAlpha (float alpha)
 
 void NumberSlider::mouseDown (const juce::MouseEvent& event)
 {
-    if (event.mods.isAltDown())
-        writeToHost (parameter, parameter.getDefaultValue());
-
-    lastPointerY = event.position.y;
-    gesture.begin (parameter);
+    drag.begin (parameter, event);
 }
 
 void NumberSlider::mouseDrag (const juce::MouseEvent& event)
 {
-    // Only the press that opened the gesture drags: not one that a hide has ended already.
-    if (! gesture.isOpen())
-        return;
-
-    const auto dy = event.position.y - lastPointerY;
-    if (dy == 0.0f)
-        return;
-
-    lastPointerY = event.position.y;
-    writeToHost (parameter, parameter.getValue() - dragSensitivity * dy);
+    drag.moveTo (event);
 }
 
 void NumberSlider::mouseUp (const juce::MouseEvent&)
 {
-    gesture.end();
+    drag.end();
 }
 
 void NumberSlider::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    if (wheel.deltaY != 0.0f)
-        writeToHost (parameter, parameter.getValue() + wheel.deltaY * wheelStep);
+    writeWheelMove (parameter, wheel, wheelStep);
 }
 
 void NumberSlider::visibilityChanged()
 {
     // A hidden field gets no mouse-up (the panel hides the stereo-link field for mono buses).
     if (! isVisible())
-        gesture.end();
+        drag.end();
 }
 
 bool NumberSlider::keyPressed (const juce::KeyPress& key)
@@ -125,9 +111,7 @@ void NumberSlider::refreshText (bool force)
 
 void NumberSlider::timerCallback()
 {
-    if (gesture.isOpen() && ! isVisibleWithParents (*this))
-        gesture.end();
-
+    drag.endIfHidden (*this);
     refreshText (false);
     updateHover();
     easeBackground();
@@ -138,7 +122,7 @@ void NumberSlider::updateHover()
     // The open editor lies inside the field, so the field's bounds cover it too.
     if (getLocalBounds().contains (PointerPosition::relativeTo (*this)))
         hovered = true;
-    else if (hovered && ! gesture.isOpen())
+    else if (hovered && ! drag.isOpen())
         hovered = false;
 }
 

@@ -45,13 +45,11 @@ private:
     void easeBackground();
 
     AudioParamFloatSync& parameter;
-    float lastPointerY = 0.0f;
     float lastShownValue = -1.0f;
-    const float dragSensitivity = 0.005f;
     bool hovered = false;
     float backgroundAlpha = 0.0f;
     float hoverAlpha = 0.2f;
-    ChangeGesture gesture;
+    VerticalDrag drag;
 };
 
 } // namespace velvra

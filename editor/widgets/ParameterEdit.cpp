@@ -11,6 +11,8 @@ namespace velvra
 namespace
 {
 
+constexpr float dragPerPixel = 0.005f;
+
 bool isDigit (juce::juce_wchar c) noexcept
 {
     return c >= '0' && c <= '9';
@@ -106,6 +108,45 @@ void ChangeGesture::end()
 {
     if (auto* parameter = std::exchange (open, nullptr))
         parameter->endChangeGesture();
+}
+
+void VerticalDrag::begin (juce::AudioProcessorParameter& parameter, const juce::MouseEvent& event)
+{
+    if (event.mods.isAltDown())
+        writeToHost (parameter, parameter.getDefaultValue());
+
+    lastPointerY = event.position.y;
+    gesture.begin (parameter);
+}
+
+std::optional<float> VerticalDrag::moveTo (const juce::MouseEvent& event)
+{
+    auto* parameter = gesture.getParameter();
+    const auto dy = event.position.y - lastPointerY;
+    if (parameter == nullptr || dy == 0.0f)
+        return std::nullopt;
+
+    lastPointerY = event.position.y;
+    const auto value = juce::jlimit (0.0f, 1.0f, parameter->getValue() - dy * dragPerPixel);
+    writeToHost (*parameter, value);
+    return value;
+}
+
+void VerticalDrag::endIfHidden (const juce::Component& widget)
+{
+    if (isOpen() && ! isVisibleWithParents (widget))
+        end();
+}
+
+std::optional<float> writeWheelMove (juce::AudioProcessorParameter& parameter, const juce::MouseWheelDetails& wheel,
+                                     float step)
+{
+    if (wheel.deltaY == 0.0f)
+        return std::nullopt;
+
+    const auto value = juce::jlimit (0.0f, 1.0f, parameter.getValue() + wheel.deltaY * step);
+    writeToHost (parameter, value);
+    return value;
 }
 
 } // namespace velvra

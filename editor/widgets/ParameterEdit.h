@@ -1,6 +1,7 @@
 // How the widgets change a parameter: every value they write reaches the host finite and inside
-// 0..1, typed text is accepted only when it is a number, and a change gesture that a widget opens
-// is always closed again, however the press that opened it ends.
+// 0..1, typed text is accepted only when it is a number, a change gesture that a widget opens is
+// always closed again, however the press that opened it ends, and a vertical drag and the wheel
+// edit alike in every widget.
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,9 +43,37 @@ public:
     // [message thread]
     void end();
     bool isOpen() const noexcept { return open != nullptr; }
+    juce::AudioProcessorParameter* getParameter() const noexcept { return open; }
 
 private:
     juce::AudioProcessorParameter* open = nullptr;
 };
+
+// The vertical drag of one press, inside that press's change gesture: 200 pixels span the whole
+// range and upward raises. A widget that is hidden mid-drag gets no mouse-up, so it ends the drag
+// when it is hidden itself and, on its timer, when one of its parents is.
+class VerticalDrag
+{
+public:
+    // [message thread] Alt-click first writes the default, so a drag that follows starts from it.
+    void begin (juce::AudioProcessorParameter& parameter, const juce::MouseEvent& event);
+    // [message thread] The value written, or nothing when no drag is open or the pointer did not
+    // move vertically.
+    std::optional<float> moveTo (const juce::MouseEvent& event);
+    // [message thread] Idempotent.
+    void end() { gesture.end(); }
+    // [message thread] Ends an open drag when the widget or any parent of it is hidden.
+    void endIfHidden (const juce::Component& widget);
+    bool isOpen() const noexcept { return gesture.isOpen(); }
+
+private:
+    ChangeGesture gesture;
+    float lastPointerY = 0.0f;
+};
+
+// [message thread] Adds the wheel's vertical delta times the step to the value, outside any
+// gesture. The value written, or nothing for a move with no vertical delta.
+std::optional<float> writeWheelMove (juce::AudioProcessorParameter& parameter, const juce::MouseWheelDetails& wheel,
+                                     float step);
 
 } // namespace velvra

@@ -18,8 +18,7 @@ constexpr float valueFontHeight = 12.0f;
 constexpr float valueLabelWidth = 50.0f;
 constexpr float minimumWidth = 60.0f;
 
-// 200 pixels of vertical drag span the whole range; one unit of wheel delta a quarter of it.
-constexpr float dragPerPixel = 0.005f;
+// One unit of wheel delta moves a quarter of the range.
 constexpr float wheelStep = 0.25f;
 
 // The ring sweeps 270 degrees, from 7:30 to 4:30 on a clock face.
@@ -87,7 +86,7 @@ VelvraKnob::~VelvraKnob()
 
 void VelvraKnob::bindParameter (AudioParamFloatSync* newParameter)
 {
-    endDrag();
+    drag.end();
     parameter = newParameter;
     const bool bound = parameter != nullptr;
 
@@ -181,38 +180,25 @@ void VelvraKnob::mouseDown (const juce::MouseEvent& event)
     if (parameter == nullptr)
         return;
 
-    // The default is written before the gesture opens, so a drag that follows starts from it.
+    drag.begin (*parameter, event);
     if (event.mods.isAltDown())
-    {
-        writeToHost (*parameter, parameter->getDefaultValue());
         repaint();
-    }
 
-    lastPointerY = event.position.y;
-    gesture.begin (*parameter);
-    dragging = true;
     shownValue = parameter->getValue();
 }
 
 void VelvraKnob::mouseDrag (const juce::MouseEvent& event)
 {
-    if (parameter == nullptr || ! dragging)
-        return;
-
-    const auto dy = event.position.y - lastPointerY;
-    if (dy == 0.0f)
-        return;
-
-    lastPointerY = event.position.y;
-    const auto value = juce::jlimit (0.0f, 1.0f, parameter->getValue() - dy * dragPerPixel);
-    writeToHost (*parameter, value);
-    shownValue = value;
-    repaint();
+    if (const auto value = drag.moveTo (event))
+    {
+        shownValue = *value;
+        repaint();
+    }
 }
 
 void VelvraKnob::mouseUp (const juce::MouseEvent&)
 {
-    endDrag();
+    drag.end();
 }
 
 void VelvraKnob::mouseDoubleClick (const juce::MouseEvent&)
@@ -226,33 +212,26 @@ void VelvraKnob::mouseDoubleClick (const juce::MouseEvent&)
 
 void VelvraKnob::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    if (parameter == nullptr || wheel.deltaY == 0.0f)
+    if (parameter == nullptr)
         return;
 
-    const auto value = juce::jlimit (0.0f, 1.0f, parameter->getValue() + wheel.deltaY * wheelStep);
-    writeToHost (*parameter, value);
-    shownValue = value;
-    repaint();
+    if (const auto value = writeWheelMove (*parameter, wheel, wheelStep))
+    {
+        shownValue = *value;
+        repaint();
+    }
 }
 
 void VelvraKnob::visibilityChanged()
 {
     // A hidden knob gets no mouse-up: its drag ends now.
     if (! isVisible())
-        endDrag();
-}
-
-void VelvraKnob::endDrag()
-{
-    gesture.end();
-    dragging = false;
+        drag.end();
 }
 
 void VelvraKnob::timerCallback()
 {
-    if (dragging && ! isVisibleWithParents (*this))
-        endDrag();
-
+    drag.endIfHidden (*this);
     easeRingWidth();
 
     if (! valueLabel.isBeingEdited())
@@ -266,7 +245,7 @@ void VelvraKnob::easeRingWidth()
     const auto pointer = PointerPosition::relativeTo (*this).toFloat();
     const auto over = pointer.getDistanceFrom (centre) < diameter / 2.0f + hoverRingWidth;
 
-    if (easeToward (ringWidth, over || dragging ? hoverRingWidth : baseRingWidth, ringEasing, ringSnap))
+    if (easeToward (ringWidth, over || drag.isOpen() ? hoverRingWidth : baseRingWidth, ringEasing, ringSnap))
         repaint();
 }
 

@@ -59,7 +59,6 @@ public:
 private:
     void labelTextChanged (juce::Label* label) override;
     void refreshValueText();
-    void endDrag();
     void easeRingWidth();
     void easeShownValue();
 
@@ -67,7 +66,6 @@ private:
     juce::Label valueLabel;
     juce::Colour arcColour { 0xff6e6e6e };
     juce::ColourGradient bodyGradient;
-    float lastPointerY = 0.0f;
     float diameter = 0.0f;
     float ringWidth = 10.0f;
     float baseRingWidth = 0.0f;
@@ -76,13 +74,12 @@ private:
     float shownValue = 0.0f;
     juce::Point<float> centreInParent;
     juce::Point<float> centre;
-    bool dragging = false;
     const float valueEasing = 0.5f;
     const float captionHeight = 16.0f;
     const float gap = 2.0f;
     const float valueOffset = -2.0f;
     AudioParamFloatSync* parameter;
-    ChangeGesture gesture;
+    VerticalDrag drag;
 };
 
 } // namespace velvra
