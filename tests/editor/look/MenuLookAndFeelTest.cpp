@@ -1,6 +1,8 @@
 // The overlays' look: its palette, the menu font at its heights, the toggle with its hover
 // animation, the tick box, the folder icon of the tree and the cross of the close buttons.
-#include "OverlayFixture.h"
+#include "EditorFixture.h"
+
+#include "look/MenuLookAndFeel.h"
 
 namespace velvra::test
 {
