@@ -1,7 +1,7 @@
 // How the widgets change a parameter: every value they write reaches the host finite and inside
 // 0..1, typed text is accepted only when it is a number, a change gesture that a widget opens is
-// always closed again, however the press that opened it ends, and a vertical drag and the wheel
-// edit alike in every widget.
+// always closed again, however the press that opened it ends, and every widget that is dragged or
+// turned by the wheel does it the same way.
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
