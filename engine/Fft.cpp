@@ -17,11 +17,6 @@
 // copies do the same IEEE operations in the same order, so their results are identical bit for bit;
 // the FMA copy rounds some products together with the following sum, which changes results within
 // their rounding error and saves about a tenth of the time.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-    #define VELVRA_FFT_X86_COPIES 1
-#else
-    #define VELVRA_FFT_X86_COPIES 0
-#endif
 
 namespace velvra
 {
@@ -76,5 +71,28 @@ void cosineTransform (double* a, int n) noexcept
 {
     runCopyForThisProcessor<cosineTransformInPlace> (a, n);
 }
+
+#if VELVRA_FFT_X86_COPIES
+namespace sse2
+{
+    void forwardRealFft (double* a, int n) noexcept { plainCopy<forwardTransform> (a, n); }
+    void inverseRealFft (double* a, int n) noexcept { plainCopy<inverseTransform> (a, n); }
+    void cosineTransform (double* a, int n) noexcept { plainCopy<cosineTransformInPlace> (a, n); }
+} // namespace sse2
+
+namespace avx
+{
+    void forwardRealFft (double* a, int n) noexcept { avxCopy<forwardTransform> (a, n); }
+    void inverseRealFft (double* a, int n) noexcept { avxCopy<inverseTransform> (a, n); }
+    void cosineTransform (double* a, int n) noexcept { avxCopy<cosineTransformInPlace> (a, n); }
+} // namespace avx
+
+namespace avx2Fma
+{
+    void forwardRealFft (double* a, int n) noexcept { fmaCopy<forwardTransform> (a, n); }
+    void inverseRealFft (double* a, int n) noexcept { fmaCopy<inverseTransform> (a, n); }
+    void cosineTransform (double* a, int n) noexcept { fmaCopy<cosineTransformInPlace> (a, n); }
+} // namespace avx2Fma
+#endif
 
 } // namespace velvra
