@@ -16,7 +16,7 @@
 // register, which matters most in the 32-bit build with its eight of them. The SSE2 and AVX
 // copies do the same IEEE operations in the same order, so their results are identical bit for bit;
 // the FMA copy rounds some products together with the following sum, which changes results within
-// their rounding error and saves about a tenth of the time.
+// their rounding error and makes it the fastest (bench/FftBench times the copy a processor runs).
 
 namespace velvra
 {

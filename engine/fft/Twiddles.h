@@ -25,8 +25,9 @@ namespace
 
     // e^(−2πi/2^e): exact for e = 1 and 2, beyond them (|x| = 2π/2^e ≤ π/4) the Taylor sums of
     // cosine and sine, each with as many terms as keep the first dropped one below 1e-22 at that x
-    // (ten at π/4, three at 2π/4096); the roots come out within an ulp. The 32-bit maths library's
-    // sine and cosine took a third of a 4096-point transform.
+    // (ten at π/4, three at 2π/4096); the roots come out within an ulp. The sums stand in for the
+    // maths library's sine and cosine, which the 32-bit build runs on the x87 unit at a cost that
+    // would weigh on a whole short transform (bench/FftBench times the transforms).
     Single rootAtPowerOfTwo (int e) noexcept
     {
         if (e == 1)
