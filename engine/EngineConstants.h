@@ -1,6 +1,8 @@
-// The tuning record every engine is created with, and the values the plug-in ships.
+// The tuning record every engine is created with, the lengths that follow from it at a sample
+// rate, and the values the plug-in ships.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace velvra
@@ -58,7 +60,7 @@ constexpr int frameLengthAt (const EngineConstants& k, double sampleRate) noexce
 // [any thread]
 constexpr int longestFrameLength (const EngineConstants& k) noexcept
 {
-    return k.frameMultiplier * (k.lowRateBaseLength > k.highRateBaseLength ? k.lowRateBaseLength : k.highRateBaseLength);
+    return k.frameMultiplier * std::max (k.lowRateBaseLength, k.highRateBaseLength);
 }
 
 inline constexpr EngineConstants defaultEngineConstants {
