@@ -1,5 +1,5 @@
 // Chooses the per-bin maths of the build: libmvec's loops on 64-bit glibc (up to four doubles a
-// call with AVX2, measured faster there than the SSE2 kernels), the SSE2 kernels on 32-bit x86.
+// call with AVX2, faster there than the SSE2 kernels), the SSE2 kernels on 32-bit x86.
 #include "BinMath.h"
 
 #include "VectorMath.h"

@@ -2,6 +2,8 @@
 // warp and its inverse, the sample-rate ratio, and a few range and comparison helpers.
 #pragma once
 
+#include "EngineConstants.h"
+
 #include <cmath>
 
 namespace velvra
@@ -25,11 +27,13 @@ inline double inverseWarp (double v, double curvature) noexcept
     return std::log2 (v * curvature + 1.0) / std::log2 (curvature + 1.0);
 }
 
-// [any thread] Frames are twice as long above 48001 Hz, so the reference rate doubles there too:
-// cutoffs and knees given per bin then land on the same frequencies at every rate.
-inline double rateRatio (double sampleRate) noexcept
+// [any thread] Frames are longer above the record's threshold (twice as long), so the reference
+// rate grows with them: cutoffs and knees given per bin then land on the same frequencies at
+// every rate.
+inline double rateRatio (double sampleRate, const EngineConstants& k) noexcept
 {
-    return (sampleRate > 48001.0 ? 88200.0 : 44100.0) / sampleRate;
+    constexpr double referenceRate = 44100.0;
+    return referenceRate * baseLengthAt (k, sampleRate) / k.lowRateBaseLength / sampleRate;
 }
 
 // [any thread] Where v lies in lo..hi, as 0..1.

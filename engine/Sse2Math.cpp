@@ -1,10 +1,11 @@
 // Two-lane SSE2 log, exp, sin/cos and pow for the 32-bit x86 build, where glibc has no vector
-// maths and its scalar functions run on the x87 unit. xsimd's own functions of these names were
-// measured at about twice these kernels' cost (sin/cos nearly three times, and its pow loses
-// IEEE results such as pow (0, -1) = inf), so the kernels are the classic fdlibm reductions and
-// polynomials written on xsimd's SSE2 batches: each lane's fast path covers
-// the arguments whose result is a normal number, and any other lane (zero, negative, subnormal,
-// NaN, infinity, huge) is handed to the ordinary function, so that IEEE rules hold exactly there.
+// maths and its scalar functions run on the x87 unit. xsimd's own functions of these names are
+// slower than these kernels, sin/cos the most, and its pow loses IEEE results such as
+// pow (0, -1) = inf, so the kernels are the classic fdlibm reductions and polynomials written on
+// xsimd's SSE2 batches (bench/EngineBench gives their share of a frame). Each lane's fast path
+// covers the arguments whose result is a normal number, and any other lane (zero, negative,
+// subnormal, NaN, infinity, huge) is handed to the ordinary function, so that IEEE rules hold
+// exactly there.
 #include "BinMath.h"
 
 #if defined(__SSE2__)

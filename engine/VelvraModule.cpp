@@ -48,16 +48,11 @@ VelvraModule::VelvraModule (const EngineConstants& k)
 }
 
 //==============================================================================
-int VelvraModule::baseLengthFor (double fs) const noexcept
-{
-    return fs > (double) constants.sampleRateThreshold ? constants.highRateBaseLength : constants.lowRateBaseLength;
-}
-
 void VelvraModule::reserveFor (double fs, int numChannels)
 {
     // Everything is sized here for the largest oversampling and resolution choices, so that a
     // choice change applied by beginBlock on the audio thread never allocates.
-    const int base = baseLengthFor (fs);
+    const int base = baseLengthAt (constants, fs);
     const int largestFft = largestOf (constants.oversamplingFactors) * base;
     const int largestBins = largestFft / constants.binDivisor + constants.binAddend;
 
@@ -65,7 +60,7 @@ void VelvraModule::reserveFor (double fs, int numChannels)
     work.reserve (largestBins, numChannels);
     response.reserve (constants.responseValuesPerBin * largestBins, numChannels);
     tilt.reserve (largestBins, 1);
-    analysisWindow.reserve (constants.frameMultiplier * base, std::max (1, (int) constants.analysisWindowRows));
+    analysisWindow.reserve (frameLengthAt (constants, fs), std::max (1, (int) constants.analysisWindowRows));
     synthesisWindow.reserve (largestFft, 1);
 }
 
@@ -91,11 +86,11 @@ int VelvraModule::dryRingLength() const noexcept
 
 void VelvraModule::configure (double fs, int block, int numChannels, int oversampling, int resolution)
 {
-    const int base = baseLengthFor (fs);
+    const int base = baseLengthAt (constants, fs);
     blockSize = block;
     sampleRate = fs;
     channels = numChannels;
-    frameLength = constants.frameMultiplier * base;
+    frameLength = frameLengthAt (constants, fs);
     configuredOversampling = oversampling;
     configuredResolution = resolution;
     fftSize = oversampling * base;
@@ -118,8 +113,8 @@ void VelvraModule::configure (double fs, int block, int numChannels, int oversam
 
     designedSelectivity = shared.settings.selectivityValue.load();
     designedSharpness = shared.settings.sharpnessValue.load();
-    selectivityFilter.designHighPass (fftSize, designedSelectivity, rateRatio (sampleRate));
-    sharpnessFilter.designLowPass (fftSize, designedSharpness, rateRatio (sampleRate));
+    selectivityFilter.designHighPass (fftSize, designedSelectivity, rateRatio (sampleRate, constants));
+    sharpnessFilter.designLowPass (fftSize, designedSharpness, rateRatio (sampleRate, constants));
     smoothingFilter = sharpnessFilter;
 
     analysisWindow.setSize (frameLength, std::max (1, (int) constants.analysisWindowRows));
@@ -397,12 +392,12 @@ void VelvraModule::designFiltersIfChanged() noexcept
     if (selectivity != designedSelectivity)
     {
         designedSelectivity = selectivity;
-        selectivityFilter.designHighPass (fftSize, selectivity, rateRatio (sampleRate));
+        selectivityFilter.designHighPass (fftSize, selectivity, rateRatio (sampleRate, constants));
     }
     if (sharpness != designedSharpness)
     {
         designedSharpness = sharpness;
-        sharpnessFilter.designLowPass (fftSize, sharpness, rateRatio (sampleRate));
+        sharpnessFilter.designLowPass (fftSize, sharpness, rateRatio (sampleRate, constants));
         smoothingFilter = sharpnessFilter;
     }
 }

@@ -74,7 +74,6 @@ private:
     void computeGains (const DspMatrix* weighting) noexcept;
     void synthesise (double trimGain) noexcept;
     void overlapAdd (int channel, const double* frame, double scale) noexcept;
-    int baseLengthFor (double sampleRate) const noexcept;
     int inputRingLength() const noexcept;
     int outputRingLength() const noexcept;
     int dryRingLength() const noexcept;

@@ -169,7 +169,7 @@ void updateTilt (DspMatrix& tilt, double sampleRate, const EngineConstants& cons
 
     // At low or unusable sample rates the knee lies beyond the last bin; limiting it first keeps
     // the conversion to int defined.
-    double knee = std::trunc ((double) bins * (double) constants.tiltKnee * rateRatio (sampleRate));
+    double knee = std::trunc ((double) bins * (double) constants.tiltKnee * rateRatio (sampleRate, constants));
     if (! (knee < (double) bins))
         knee = (double) bins;
     else if (knee < 0.0)

@@ -18,11 +18,7 @@ constexpr const char* productName = "velvra";
 constexpr const char* manufacturerName = "tarnwick";
 
 // The longest frame of any sample rate, at the rate the tail is quoted for.
-constexpr double tailLengthSeconds = 8192.0 / 44100.0;
-
-constexpr double highRateThreshold = 48001.0;
-constexpr int lowRateLatency = 4096;
-constexpr int highRateLatency = 8192;
+constexpr double tailLengthSeconds = longestFrameLength (defaultEngineConstants) / 44100.0;
 
 constexpr juce::int32 nativePluginId = 0x6a636161;     // "jcaa"
 constexpr juce::int32 audioSuitePluginId = 0x6a796161; // "jyaa"
@@ -30,6 +26,12 @@ constexpr juce::int32 audioSuitePluginId = 0x6a796161; // "jyaa"
 std::unique_ptr<DspModule> makeVelvraModule (const EngineConstants& constants)
 {
     return std::make_unique<VelvraModule> (constants);
+}
+
+// The record's depth range spread over the parameter's 0..1, in single precision.
+float depthDecibels (const EngineConstants& k, float normalised) noexcept
+{
+    return (k.depthMaximumDb - k.depthMinimumDb) * normalised + k.depthMinimumDb;
 }
 
 bool isOn (const AudioParamChoiceSync& parameter) noexcept
@@ -48,8 +50,8 @@ VelvraAudioProcessor::VelvraAudioProcessor (EngineFactory factory)
       engineFactory (std::move (factory)),
       parameters (*this, *this)
 {
-    // Hosts and validators read the latency before they first prepare.
-    setLatencySamples (lowRateLatency);
+    // Hosts and validators read the latency before they first prepare: that of the low rates.
+    setLatencySamples (latencyForSampleRate (0.0));
     presetManager.initialisePresets();
 }
 
@@ -75,7 +77,7 @@ juce::String VelvraAudioProcessor::getManufacturerName()
 
 int VelvraAudioProcessor::latencyForSampleRate (double rate) noexcept
 {
-    return rate > highRateThreshold ? highRateLatency : lowRateLatency;
+    return frameLengthAt (defaultEngineConstants, rate);
 }
 
 void VelvraAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
@@ -173,7 +175,7 @@ void VelvraAudioProcessor::forwardToEngine (DspModule& target, const juce::Audio
     const auto normalised = [&p] { return (double) p.getValue(); };
 
     if (&p == q.depth)
-        target.setDepth ((double) (q.depth->getValue() * 120.0f - 60.0f));
+        target.setDepth ((double) depthDecibels (engineConstants, q.depth->getValue()));
     else if (&p == q.selectivity)
         target.setSelectivity (normalised());
     else if (&p == q.sharpness)

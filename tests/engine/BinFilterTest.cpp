@@ -58,9 +58,9 @@ BinFilter highPassAt (double e)
 
 TEST (BinFilterInputs, RateRatioAndWarpFeedingTheDesigns)
 {
-    EXPECT_DOUBLE_EQ (velvra::rateRatio (44100.0), 1.0);
-    EXPECT_DOUBLE_EQ (velvra::rateRatio (48001.0), 44100.0 / 48001.0);
-    EXPECT_DOUBLE_EQ (velvra::rateRatio (48002.0), 88200.0 / 48002.0);
+    EXPECT_DOUBLE_EQ (velvra::rateRatio (44100.0, velvra::defaultEngineConstants), 1.0);
+    EXPECT_DOUBLE_EQ (velvra::rateRatio (48001.0, velvra::defaultEngineConstants), 44100.0 / 48001.0);
+    EXPECT_DOUBLE_EQ (velvra::rateRatio (48002.0, velvra::defaultEngineConstants), 88200.0 / 48002.0);
     for (double a : { 5.0, 15.0 })
         for (double x : { 0.0, 0.3, 1.0 })
             EXPECT_NEAR (velvra::inverseWarp (velvra::warp (x, a), a), x, 1e-12);
@@ -95,11 +95,11 @@ TEST (BinFilter, CutoffIsLimitedToAStablePositivePole)
         { 4096.0, valueForHalfCutoff (pi / 4.0, 4096.0, 1.0), 1.0, top },
         { 4096.0, valueForHalfCutoff (1.2, 4096.0, 1.0), 1.0, top },
         { 4096.0, valueForHalfCutoff (pi / 2.0 + 0.3, 4096.0, 1.0), 1.0, top },
-        { 4096.0, 800.0, velvra::rateRatio (8000.0), top }, // largest sharpness at a low rate
+        { 4096.0, 800.0, velvra::rateRatio (8000.0, velvra::defaultEngineConstants), top }, // largest sharpness at a low rate
         { 4096.0, 1.0e300, 1.0, top },
         { 4096.0, inf, 1.0, top },
         { 0.0, 30.0, 1.0, top },
-        { 4096.0, 30.0, velvra::rateRatio (0.0), top },
+        { 4096.0, 30.0, velvra::rateRatio (0.0, velvra::defaultEngineConstants), top },
         { 4096.0, -30.0, 1.0, 0.0 },
         { 4096.0, 0.0, 1.0, 0.0 },
         { 4096.0, notANumber, 1.0, 0.0 },

@@ -1,5 +1,6 @@
 // The real FFT pair and the cosine transform against direct long-double sums, known transform
-// pairs at every size, round trips, NaN propagation, and calls from several threads at once.
+// pairs at every size, round trips and NaN propagation, for every compiled copy this processor can
+// run; the identities between the copies and the choice among them; calls from several threads.
 #include "Fft.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +31,45 @@ enum class Transform
     cosine
 };
 
+using Entry = void (*) (double*, int) noexcept;
+
+// One compiled copy of the three transforms (on x86 each instruction set's; elsewhere the one the
+// build has), and whether this processor can run it.
+struct Copy
+{
+    const char* name;
+    bool (*runsHere)();
+    Entry forward, inverse, cosine;
+
+    Entry operator[] (Transform transform) const
+    {
+        return transform == Transform::forward ? forward : transform == Transform::inverse ? inverse : cosine;
+    }
+};
+
+bool always() { return true; }
+
+#if VELVRA_FFT_X86_COPIES
+bool hasAvx() { return __builtin_cpu_supports ("avx"); }
+bool hasAvx2AndFma() { return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"); }
+
+const Copy sse2Copy { "Sse2", always, velvra::sse2::forwardRealFft, velvra::sse2::inverseRealFft, velvra::sse2::cosineTransform };
+const Copy avxCopy { "Avx", hasAvx, velvra::avx::forwardRealFft, velvra::avx::inverseRealFft, velvra::avx::cosineTransform };
+const Copy fmaCopy { "Avx2Fma", hasAvx2AndFma, velvra::avx2Fma::forwardRealFft, velvra::avx2Fma::inverseRealFft,
+                     velvra::avx2Fma::cosineTransform };
+#endif
+
+const Copy chosenCopy { "Chosen", always, velvra::forwardRealFft, velvra::inverseRealFft, velvra::cosineTransform };
+
+std::vector<Copy> copies()
+{
+#if VELVRA_FFT_X86_COPIES
+    return { sse2Copy, avxCopy, fmaCopy };
+#else
+    return { chosenCopy };
+#endif
+}
+
 std::vector<int> powersOfTwo (int largest)
 {
     std::vector<int> sizes;
@@ -42,18 +83,13 @@ int log2Of (int n)
     return (int) std::lround (std::log2 (n));
 }
 
-// Runs the transform on a copy of values (n values, n + 1 for the cosine transform) followed by
-// guard values, and checks that the guards are untouched.
-std::vector<double> transformed (Transform transform, std::vector<double> values, int n)
+// Runs the copy's transform on a copy of values (n values, n + 1 for the cosine transform)
+// followed by guard values, and checks that the guards are untouched.
+std::vector<double> transformedBy (const Copy& copy, Transform transform, std::vector<double> values, int n)
 {
     const std::size_t used = values.size();
     values.resize (used + 2, guard);
-    switch (transform)
-    {
-        case Transform::forward: velvra::forwardRealFft (values.data(), n); break;
-        case Transform::inverse: velvra::inverseRealFft (values.data(), n); break;
-        case Transform::cosine: velvra::cosineTransform (values.data(), n); break;
-    }
+    copy[transform](values.data(), n);
     EXPECT_EQ (values[used], guard) << "n = " << n;
     EXPECT_EQ (values[used + 1], guard) << "n = " << n;
     values.resize (used);
@@ -151,7 +187,22 @@ void expectClose (const std::vector<double>& actual, const Expected& expected, d
         ASSERT_NEAR (actual[i], (double) expected[i], tol) << "n = " << n << ", index " << i;
 }
 
-TEST (Fft, ForwardMatchesTheDirectDft)
+class FftCopy : public testing::TestWithParam<Copy>
+{
+protected:
+    void SetUp() override
+    {
+        if (! GetParam().runsHere())
+            GTEST_SKIP() << "this processor cannot run the " << GetParam().name << " copy";
+    }
+
+    std::vector<double> transformed (Transform transform, const std::vector<double>& values, int n) const
+    {
+        return transformedBy (GetParam(), transform, values, n);
+    }
+};
+
+TEST_P (FftCopy, ForwardMatchesTheDirectDft)
 {
     for (int n : powersOfTwo (largestDirect))
     {
@@ -160,7 +211,7 @@ TEST (Fft, ForwardMatchesTheDirectDft)
     }
 }
 
-TEST (Fft, InverseUndoesForward)
+TEST_P (FftCopy, InverseUndoesForward)
 {
     for (int n : powersOfTwo (largestFft))
     {
@@ -170,7 +221,7 @@ TEST (Fft, InverseUndoesForward)
     }
 }
 
-TEST (Fft, CosineTransformMatchesTheDirectSum)
+TEST_P (FftCopy, CosineTransformMatchesTheDirectSum)
 {
     for (int n : powersOfTwo (largestDirect))
     {
@@ -218,7 +269,7 @@ const KnownPair knownPairs[] = {
       [] (int i, int n) -> long double { return i == n; } },
 };
 
-TEST (Fft, KnownTransformPairsAtEverySize)
+TEST_P (FftCopy, KnownTransformPairsAtEverySize)
 {
     for (const KnownPair& pair : knownPairs)
     {
@@ -242,7 +293,7 @@ TEST (Fft, KnownTransformPairsAtEverySize)
 // A NaN in the first value enters every output with a nonzero weight: all outputs of the inverse
 // and the cosine transform, and every real part of the forward transform (its imaginary parts
 // weigh the first value by zero).
-TEST (Fft, NotANumberInTheFirstValueReachesEveryOutputItWeighs)
+TEST_P (FftCopy, NotANumberInTheFirstValueReachesEveryOutputItWeighs)
 {
     for (Transform transform : { Transform::forward, Transform::inverse, Transform::cosine })
         for (int n : { 2, 64, 4096 })
@@ -255,6 +306,52 @@ TEST (Fft, NotANumberInTheFirstValueReachesEveryOutputItWeighs)
                     ASSERT_TRUE (std::isnan (out[i])) << "transform " << (int) transform << ", n = " << n << ", index " << i;
         }
 }
+
+INSTANTIATE_TEST_SUITE_P (EveryCopy, FftCopy, testing::ValuesIn (copies()),
+                          [] (const testing::TestParamInfo<Copy>& info) { return std::string (info.param.name); });
+
+#if VELVRA_FFT_X86_COPIES
+// Calls each transform of two copies on the same random values at every size and hands both
+// results to check.
+template <typename Check>
+void compareCopies (const Copy& a, const Copy& b, Check&& check)
+{
+    for (Transform transform : { Transform::forward, Transform::inverse, Transform::cosine })
+    {
+        const bool cosine = transform == Transform::cosine;
+        for (int n : powersOfTwo (cosine ? largestCosine : largestFft))
+        {
+            const std::vector<double> values = randomValues (cosine ? n + 1 : n, (unsigned) n + 3);
+            SCOPED_TRACE (testing::Message() << "transform " << (int) transform << ", n = " << n);
+            check (transformedBy (a, transform, values, n), transformedBy (b, transform, values, n), n, tolerance (n, norm (values)));
+        }
+    }
+}
+
+// Each call takes the fastest copy the processor can run, whose results it returns unchanged.
+TEST (FftCopies, EachCallRunsTheBestCopyThisProcessorCan)
+{
+    const Copy& best = hasAvx2AndFma() ? fmaCopy : hasAvx() ? avxCopy : sse2Copy;
+    compareCopies (chosenCopy, best, [] (const auto& chosen, const auto& expected, int, double) { EXPECT_EQ (chosen, expected); });
+}
+
+// The SSE2 and AVX copies do the same IEEE operations in the same order.
+TEST (FftCopies, SseAndAvxCopiesAgreeBitForBit)
+{
+    if (! hasAvx())
+        GTEST_SKIP() << "this processor cannot run the AVX copy";
+    compareCopies (sse2Copy, avxCopy, [] (const auto& sse2, const auto& avx, int, double) { EXPECT_EQ (sse2, avx); });
+}
+
+// The FMA copy rounds some products together with the following sum: its results move within
+// rounding error, not beyond.
+TEST (FftCopies, FmaCopyStaysWithinRoundingErrorOfTheSseCopy)
+{
+    if (! hasAvx2AndFma())
+        GTEST_SKIP() << "this processor cannot run the AVX2 + FMA copy";
+    compareCopies (sse2Copy, fmaCopy, [] (const auto& sse2, const auto& fma, int n, double tol) { expectClose (fma, sse2, tol, n); });
+}
+#endif
 
 // The transforms keep nothing between calls, so threads working on their own arrays at the same
 // time get exactly what one thread gets.
