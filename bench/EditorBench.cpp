@@ -3,11 +3,11 @@
 // top-level window the way the plug-in wrappers embed it. For each mode it prints the time from
 // createEditor to the first frame on screen (read back from the X server), and the CPU time of
 // every thread of the process but the audio thread (message thread, OpenGL renderer, Mesa's
-// rasteriser threads, JUCE's timer thread) as a share of one core: editor closed, open and
-// idle, hidden by the host (its window unmapped), minimised (when a window manager is there to
-// minimise it: openbox is started if it is installed), and the time to the first frame once
-// shown again.
-// Run: scripts/with-xvfb build/bench/bench/velvra_editor_bench
+// rasteriser threads, JUCE's timer thread) as a share of one core: editor closed, open and idle
+// (a steady sine), open with a level that keeps the reduction curve moving, hidden by the host
+// (its window unmapped) and minimised (when a window manager is there to minimise it: openbox is
+// started if it is installed), with the time to the first frame once shown again.
+// Run: scripts/with-xvfb build/bench/bench/velvra_editor_bench [opengl | software]
 #include "../tests/WindowManagerAtoms.h"
 
 #include "ConfigOption.h"
@@ -95,6 +95,8 @@ public:
     }
 
     int getThreadId() const { return threadId.load(); }
+    /** A level that swells and fades twice a second, so that the reduction curve never settles. */
+    void setMoving (bool shouldMove) { moving = shouldMove; }
 
 private:
     void run()
@@ -102,13 +104,15 @@ private:
         threadId = currentThreadId();
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
-        double phase = 0.0;
+        double phase = 0.0, swell = 0.0;
         auto next = Clock::now();
         while (! stop)
         {
+            swell += juce::MathConstants<double>::twoPi * 2.0 * blockSize / sampleRate;
+            const float level = moving ? 0.5f * (0.6f + 0.4f * (float) std::sin (swell)) : 0.5f;
             for (int i = 0; i < blockSize; ++i, phase += juce::MathConstants<double>::twoPi * 4000.0 / sampleRate)
                 for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, 0.5f * (float) std::sin (phase));
+                    buffer.setSample (c, i, level * (float) std::sin (phase));
             processor.processBlock (buffer, midi);
             next += std::chrono::microseconds ((long long) (1.0e6 * blockSize / sampleRate));
             std::this_thread::sleep_until (next);
@@ -118,7 +122,7 @@ private:
     static constexpr int blockSize = 512;
     static constexpr double sampleRate = 48000.0;
     VelvraAudioProcessor& processor;
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop { false }, moving { false };
     std::atomic<int> threadId { 0 };
     std::thread thread;
 };
@@ -153,15 +157,16 @@ struct ThreadTimes
     std::map<int, Entry> threads;
 };
 
-/** Shares of one core over an interval, by kind of thread; the audio thread is left out. */
+/** Shares of one core over an interval, in all and by thread name; the audio thread is left out.
+    Mesa's rasteriser threads (llvmpipe-0, llvmpipe-1 ...) count as one. */
 struct CpuShare
 {
-    double total = 0.0, message = 0.0, renderer = 0.0, rasteriser = 0.0;
+    double total = 0.0;
+    std::map<std::string, double> byName;
 
     static CpuShare between (const ThreadTimes& before, const ThreadTimes& after, double wallSeconds, int audioThread)
     {
         CpuShare share;
-        const int messageThread = getpid();
         for (const auto& [id, entry] : after.threads)
         {
             if (id == audioThread)
@@ -171,12 +176,9 @@ struct CpuShare
             const double used = entry.seconds - (earlier != before.threads.end() ? earlier->second.seconds : 0.0);
             const double percent = 100.0 * used / wallSeconds;
             share.total += percent;
-            if (id == messageThread)
-                share.message += percent;
-            else if (entry.name == "OpenGL Renderer")
-                share.renderer += percent;
-            else if (entry.name.rfind ("llvmpipe", 0) == 0)
-                share.rasteriser += percent;
+            const auto name = id == getpid() ? std::string ("message")
+                            : entry.name.rfind ("llvmpipe", 0) == 0 ? std::string ("llvmpipe") : entry.name;
+            share.byName[name] += percent;
         }
         return share;
     }
@@ -334,8 +336,12 @@ bool waitUntilViewable (const ScreenReader& screen, ::Window window, bool viewab
 
 void printShare (const char* what, const CpuShare& share, const char* goal)
 {
-    std::printf ("  %-22s %6.2f %% of a core (message %.2f, OpenGL renderer %.2f, rasteriser %.2f)%s\n", what,
-                 share.total, share.message, share.renderer, share.rasteriser, goal);
+    std::printf ("  %-22s %6.2f %% of a core%s\n", what, share.total, goal);
+    juce::String threads;
+    for (const auto& [name, percent] : share.byName)
+        if (percent >= 0.05)
+            threads << "  " << name << " " << juce::String (percent, 2);
+    std::printf ("  %-22s %s\n", "", threads.toRawUTF8());
 }
 
 void printFrame (const char* what, std::optional<double> milliseconds, const char* goal)
@@ -356,12 +362,13 @@ void runMode (const ScreenReader& screen, bool openGl)
     AudioThread audio (processor);
     runMessageLoopFor (std::chrono::milliseconds (500));
 
-    std::printf ("OpenGL %s\n", openGl ? "allowed" : "off");
-    printShare ("editor closed", measureCpu (audio.getThreadId()), "");
-
     auto host = std::make_unique<HostWindow> (juce::Rectangle<int> (100, 100, 727, 400));
     const auto hostWindow = (::Window) (juce::pointer_sized_uint) host->getWindowHandle();
     waitUntilViewable (screen, hostWindow, true);
+
+    // The host's own window is a JUCE window here, with JUCE's timers: its cost is not the editor's.
+    std::printf ("OpenGL %s\n", openGl ? "allowed" : "off");
+    printShare ("editor closed", measureCpu (audio.getThreadId()), "");
 
     const auto created = Clock::now();
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -379,6 +386,10 @@ void runMode (const ScreenReader& screen, bool openGl)
 
     runMessageLoopFor (settleTime);
     printShare ("open, idle", measureCpu (audio.getThreadId()), openGl ? " (goal <= 6 %)" : " (goal <= 4 %)");
+    audio.setMoving (true);
+    printShare ("open, level moving", measureCpu (audio.getThreadId()), "");
+    audio.setMoving (false);
+    runMessageLoopFor (settleTime);
 
     host->setVisible (false);
     waitUntilViewable (screen, window, false);
@@ -431,8 +442,10 @@ std::unique_ptr<juce::ChildProcess> startWindowManager (const ScreenReader& scre
 
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    // "opengl" or "software" runs one mode only, as for a profiler.
+    const juce::String only = argc > 1 ? argv[1] : "";
     if (std::getenv ("DISPLAY") == nullptr)
     {
         std::fprintf (stderr, "needs an X server: run through scripts/with-xvfb\n");
@@ -451,7 +464,8 @@ int main()
     SpecialFolders::setRootsOverride (roots);
 
     for (const bool openGl : { true, false })
-        runMode (screen, openGl);
+        if (only.isEmpty() || only == (openGl ? "opengl" : "software"))
+            runMode (screen, openGl);
 
     SpecialFolders::setRootsOverride (std::nullopt);
     scratch.deleteRecursively();
