@@ -63,9 +63,11 @@ void VelvraAudioProcessorEditor::applyOpenGlChoice()
 
 void VelvraAudioProcessorEditor::enableOpenGl()
 {
-    // attachTo re-attaches only when the target changes, so every layout may call this.
+    // attachTo re-attaches only when the target changes, so every layout may call this. A frame
+    // is rendered only when a component asks for a repaint: rendering continuously would draw
+    // the same picture as fast as the machine allows, also while the window is off screen.
     openGlContext.attachTo (*getTopLevelComponent());
-    openGlContext.setContinuousRepainting (true);
+    openGlContext.setContinuousRepainting (false);
 }
 
 void VelvraAudioProcessorEditor::disableOpenGl()

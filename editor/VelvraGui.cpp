@@ -96,13 +96,17 @@ VelvraGui::VelvraGui (VelvraAudioProcessor& processorToUse, EditorWindowActions&
     bypassToggle = add (std::make_unique<VelvraToggle> (p.bypass));
 
     attachHelpTexts();
-    // The graph under it repaints every tick; a cached toolbar is copied rather than its text drawn again.
+    // The graph under it repaints whenever the curve moves; a cached toolbar is copied rather than its text drawn again.
     toolbar.setBufferedToImage (true);
     addAndMakeVisible (toolbar);
     graph->selectInitialBand();
+    processor.getChannelCountChanges().addChangeListener (this);
 }
 
-VelvraGui::~VelvraGui() = default;
+VelvraGui::~VelvraGui()
+{
+    processor.getChannelCountChanges().removeChangeListener (this);
+}
 
 template <typename Child>
 std::unique_ptr<Child> VelvraGui::add (std::unique_ptr<Child> child)
@@ -189,11 +193,22 @@ void VelvraGui::layOutChoicesAndLink()
     resolutionCaption->setBounds (4, 358, 70, 16);
     resolutionSelector->setBounds (82, 358, 50, 16);
 
-    // The link only means something between two channels; read at layout, not watched.
+    showStereoLinkForChannelCount();
+}
+
+void VelvraGui::showStereoLinkForChannelCount()
+{
+    // The link only means something between two channels.
     const bool stereo = processor.getNumChannels() == 2;
     stereoLinkCaption->setVisible (stereo);
     stereoLinkSlider->setVisible (stereo);
     backdrop->getRectShadow (stereoLinkShadow).setVisible (stereo);
+}
+
+void VelvraGui::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // The fixed-size window lays out once, possibly before the host's first prepare.
+    showStereoLinkForChannelCount();
 }
 
 void VelvraGui::layOutBandEditor()

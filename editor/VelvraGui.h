@@ -23,7 +23,8 @@ namespace velvra
 {
 
 class VelvraGui : public juce::Component,
-                  public BandEditorTarget
+                  public BandEditorTarget,
+                  private juce::ChangeListener
 {
 public:
     static constexpr int nominalHeight = 400;
@@ -76,6 +77,9 @@ private:
 
     void layOutMainKnobs();
     void layOutChoicesAndLink();
+    void showStereoLinkForChannelCount();
+    // The processor's channel count changed at a prepare.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void layOutBandEditor();
     void layOutOutputControls();
 

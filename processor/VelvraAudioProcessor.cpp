@@ -87,7 +87,8 @@ void VelvraAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlock
 
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
-    channelCount.store (channels, std::memory_order_relaxed);
+    if (channelCount.exchange (channels, std::memory_order_relaxed) != channels)
+        channelCountChanges.sendChangeMessage();
     pieceSamples.assign (2 * (size_t) juce::jmax (1, blockSize), 0.0);
     setLatencySamples (latencyForSampleRate (sampleRate));
 

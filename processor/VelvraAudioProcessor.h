@@ -69,6 +69,9 @@ public:
 
     // [any thread] The main input's channel count at the last prepare; 0 before the first.
     int getNumChannels() const noexcept { return channelCount.load (std::memory_order_relaxed); }
+    // [message thread] Tells its listeners, on the message thread, that a prepare changed the
+    // channel count (an editor may be open before the first prepare).
+    juce::ChangeBroadcaster& getChannelCountChanges() noexcept { return channelCountChanges; }
     // [any thread] The engine, published fully prepared and handed every value; null until then.
     DspModule* getEngine() const noexcept { return engine.load (std::memory_order_acquire); }
     const VelvraParameters& getVelvraParameters() const noexcept { return parameters; }
@@ -111,6 +114,7 @@ private:
     double sampleRate = 0.0;
     int blockSize = 0;
     std::atomic<int> channelCount { 0 };
+    juce::ChangeBroadcaster channelCountChanges;
     // Written by prepareToPlay: room for one piece of each channel, in the engine's precision.
     std::vector<double> pieceSamples;
 

@@ -16,6 +16,8 @@ constexpr juce::uint32 darkColour = 0xff3f3f3f;
 // One step below the single-precision 0.2, so that old and new weights do not quite sum to 1.
 constexpr float newShare = 0.8f;
 constexpr float oldShare = 0.19999999f;
+// The renderers place edges in 1/256 of a pixel: a smaller move changes no pixel.
+constexpr float visibleMove = 1.0f / 256.0f;
 
 bool isOn (const AudioParamChoiceSync& parameter) noexcept { return parameter.getIndex() == 1; }
 }
@@ -73,7 +75,22 @@ void ReductionCurve::tick()
     deltaShown = delta;
 
     const DspMatrix* gains = graph.getSnapshot().gain;
-    if (restyled || deltaShown || ! DisplaySnapshot::drawable (gains))
+    if (! DisplaySnapshot::drawable (gains))
+    {
+        // The flat fill without an engine does not change: it is painted once.
+        if (restyled || ! flatRequested)
+            repaint();
+        flatRequested = true;
+        return;
+    }
+    flatRequested = false;
+
+    // A curve that the next paint would leave where it is (a steady signal, silence) is not
+    // painted again: what is on screen stays within the renderers' sub-pixel steps of it.
+    if (! restyled && ! nextPaintMoves (*gains))
+        return;
+
+    if (restyled || deltaShown)
     {
         repaint();
         return;
@@ -112,6 +129,43 @@ void ReductionCurve::paint (juce::Graphics& g)
     paintedTop = path.getBounds().getY();
 }
 
+template <typename PointFunction>
+void ReductionCurve::forEachPoint (const DspMatrix& gains, PointFunction&& point)
+{
+    // Bins closer than a pixel merge into one point that keeps their deepest cut; bins beyond
+    // either edge merge into the edge's point. With delta the removed part is shown, so the value
+    // is inverted.
+    const int n = gains.getNumColumns();
+    const float w = (float) getWidth();
+    const std::vector<float>& binX = graph.binPositions (n);
+    const double* g = gains.getRowPointer (0);
+    float gainMinimum = 1.0f;
+    float xLast = -1000.0f;
+    size_t drawn = 0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = clampCoordinate (binX[(size_t) i], 0.0f, w, 0.0f);
+        const float gain = (float) g[i];
+        gainMinimum = std::isnan (gain) ? 0.0f : std::min (gainMinimum, gain);
+
+        if (i != n - 1 && x - xLast < 1.0f)
+            continue;
+
+        const float value = deltaShown ? 1.0f / gainMinimum : gainMinimum;
+        point (drawn++, x, graph.levelToY (toDecibels ((double) value)));
+        xLast = x;
+        gainMinimum = 1.0f;
+    }
+}
+
+float ReductionCurve::easedY (size_t drawn, float y) const noexcept
+{
+    // With delta a gain of 0 is inverted to infinity, so the limits swap.
+    const float h = (float) getHeight();
+    return clampCoordinate (newShare * y + oldShare * smoothedY[drawn], 0.0f, h, deltaShown ? 0.0f : h);
+}
+
 void ReductionCurve::addFlatReduction()
 {
     const float w = (float) getWidth();
@@ -146,35 +200,25 @@ void ReductionCurve::addCurve (const DspMatrix& gains)
         path.lineTo (0.0f, h);
     }
 
-    // Bins closer than a pixel merge into one point that keeps their deepest cut; bins beyond
-    // either edge merge into the edge's point. With delta the removed part is shown, so the value
-    // is inverted and the limits swap.
-    const std::vector<float>& binX = graph.binPositions (n);
-    const double* g = gains.getRowPointer (0);
-    const float limitForZeroGain = deltaShown ? 0.0f : h;
-    float gainMinimum = 1.0f;
-    float xLast = -1000.0f;
-    size_t drawn = 0;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = clampCoordinate (binX[(size_t) i], 0.0f, w, 0.0f);
-        const float gain = (float) g[i];
-        gainMinimum = std::isnan (gain) ? 0.0f : std::min (gainMinimum, gain);
-
-        if (i != n - 1 && x - xLast < 1.0f)
-            continue;
-
-        const float value = deltaShown ? 1.0f / gainMinimum : gainMinimum;
-        const float y = graph.levelToY (toDecibels ((double) value));
-        const float eased = clampCoordinate (newShare * y + oldShare * smoothedY[drawn], 0.0f, h, limitForZeroGain);
-        path.lineTo (x, eased);
-        smoothedY[drawn++] = eased;
-        xLast = x;
-        gainMinimum = 1.0f;
-    }
+    forEachPoint (gains, [this] (size_t drawn, float x, float y)
+                  {
+                      const float eased = easedY (drawn, y);
+                      path.lineTo (x, eased);
+                      smoothedY[drawn] = eased;
+                  });
 
     path.closeSubPath();
+}
+
+bool ReductionCurve::nextPaintMoves (const DspMatrix& gains)
+{
+    if (smoothedY.size() != (size_t) gains.getNumColumns())
+        return true;
+
+    float largestMove = 0.0f;
+    forEachPoint (gains, [this, &largestMove] (size_t drawn, float, float y)
+                  { largestMove = std::max (largestMove, std::abs (easedY (drawn, y) - smoothedY[drawn])); });
+    return largestMove >= visibleMove;
 }
 
 } // namespace velvra

@@ -18,7 +18,8 @@ class ReductionCurve : public juce::Component
 public:
     ReductionCurve (VelvraAudioProcessor& processor, VelvraGraph& graph);
 
-    // [message thread] Once per graph tick: follows bypass and delta and asks for a repaint.
+    // [message thread] Once per graph tick: follows bypass and delta and asks for a repaint
+    // unless the next paint would draw what is already there.
     void tick();
 
     // [message thread, or GL thread with the message lock held]
@@ -35,6 +36,13 @@ private:
     void addFlatReduction();
     // The y of the curve's highest possible target point for these gains.
     float highestTarget (const DspMatrix& gains) const;
+    // Whether a paint now would move a point of the curve by a visible amount.
+    bool nextPaintMoves (const DspMatrix& gains);
+    // Calls point (index of the drawn point, x, target y) for every point the curve draws.
+    template <typename PointFunction>
+    void forEachPoint (const DspMatrix& gains, PointFunction&& point);
+    // Where a paint puts a drawn point that heads for y.
+    float easedY (size_t drawn, float y) const noexcept;
 
     const VelvraParameters& parameters;
     VelvraGraph& graph;
@@ -47,6 +55,7 @@ private:
     float paintedTop = 0.0f; // the top of the last painted area; 0 repaints everything until then
     bool bypassShown = false;
     bool deltaShown = false;
+    bool flatRequested = false; // the last tick asked for the flat fill without an engine
 };
 
 } // namespace velvra

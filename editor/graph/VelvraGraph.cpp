@@ -1,6 +1,7 @@
 // The graph's axes, layout, tick and band selection.
 #include "VelvraGraph.h"
 
+#include "WindowVisibility.h"
 #include "widgets/Animation.h"
 
 #include <cmath>
@@ -59,6 +60,11 @@ void VelvraGraph::resized()
 
 void VelvraGraph::timerCallback()
 {
+    // A window the host has hidden, or one minimised, draws nothing: the graph rests until it is
+    // back on screen. A graph without a window (painted into images) keeps ticking.
+    if (getPeer() != nullptr && ! WindowVisibility::isOnScreen (*this))
+        return;
+
     refreshSnapshot();
     reductionCurve.tick();
     freqCurve.tick();

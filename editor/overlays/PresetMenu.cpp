@@ -204,6 +204,24 @@ void PresetMenu::saveAsUserPreset()
 
 void PresetMenu::saveChosenFile (const juce::File& chosen)
 {
+    // The dialog asks about the name as typed; with the extension added it may name another file,
+    // and one that exists is not replaced unless the user says so.
+    const auto target = PresetManager::withPresetExtension (chosen);
+    if (chosen != juce::File() && target != chosen && target.existsAsFile() && whyNotSaved (chosen).isEmpty())
+    {
+        saveDialog->confirmReplace (target, [menu = juce::Component::SafePointer<PresetMenu> (this), chosen] (bool replace)
+                                    {
+                                        if (menu != nullptr)
+                                            menu->saveAndRescan (replace ? chosen : juce::File());
+                                    });
+        return;
+    }
+
+    saveAndRescan (chosen);
+}
+
+void PresetMenu::saveAndRescan (const juce::File& chosen)
+{
     if (chosen != juce::File())
     {
         auto problem = whyNotSaved (chosen);

@@ -100,6 +100,8 @@ private:
     void loadSelected();
     void saveUserDefault();
     void saveChosenFile (const juce::File& chosen);
+    // Saves to the file (nothing for juce::File()), says why not if it fails, and lists again.
+    void saveAndRescan (const juce::File& chosen);
     juce::String whyNotSaved (const juce::File& chosen) const;
     void showMessage (const juce::String& text);
 

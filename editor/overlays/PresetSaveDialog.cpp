@@ -15,4 +15,18 @@ void FileChooserSaveDialog::launch (const juce::File& startFolder, const juce::S
                           { callback (dialog.getResult()); });
 }
 
+void FileChooserSaveDialog::confirmReplace (const juce::File& existing, Answer onAnswer)
+{
+    // The words of JUCE's own file chooser, which asks the same about the name as typed.
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::WarningIcon)
+                             .withTitle ("File already exists")
+                             .withMessage ("There's already a file called: " + existing.getFullPathName()
+                                           + "\n\nAre you sure you want to overwrite it?")
+                             .withButton ("Overwrite")
+                             .withButton ("Cancel");
+
+    juce::AlertWindow::showAsync (options, [answer = std::move (onAnswer)] (int button) { answer (button == 1); });
+}
+
 } // namespace velvra

@@ -1,6 +1,7 @@
 // The graph's axes and its two curves, drawn from display data that the test writes by hand:
-// the eased reduction with its merging of bins, delta and bypass, and the weighting curve that
-// repaints only when the engine says it changed. No curve value ever puts a NaN into a path.
+// the eased reduction with its merging of bins, delta and bypass, painted again only when it
+// moves and while its window is on screen, and the weighting curve that repaints only when the
+// engine says it changed. No curve value ever puts a NaN into a path.
 #include "GraphFixture.h"
 
 #include <cmath>
@@ -149,6 +150,63 @@ TEST_F (ReductionCurveTest, DeltaFlipsTheCurveAndBypassBrightensTheFillAtTheNext
     EXPECT_EQ (graph->getReductionCurve().getFillGradient().getColour (0), base);
 }
 
+TEST_F (ReductionCurveTest, ASettledCurveAsksForNoPaintUntilItMoves)
+{
+    auto* counter = new RepaintCounter (graph->getReductionCurve());
+    for (const bool delta : { false, true })
+    {
+        parameter ("delta").setValueNotifyingHost (delta ? 1.0f : 0.0f);
+        setAllGains (0.5);
+        paintTimes (40);
+        counter->requests = 0;
+        paintTimes (5);
+        EXPECT_EQ (counter->requests, 0) << "delta " << delta;
+
+        // A move far below a pixel shows: one point is enough.
+        engine->gain.setValue (0.5 * 0.999, 300, 0);
+        paintTimes (1);
+        EXPECT_EQ (counter->requests, 1) << "delta " << delta;
+    }
+}
+
+TEST_F (ReductionCurveTest, TheGraphRestsWhileItsWindowIsOffScreen)
+{
+    // The host's window holds the graph's own, as the plug-in wrappers hold the editor's.
+    juce::Component hostWindow;
+    hostWindow.setBounds (0, 0, width, height);
+    hostWindow.addToDesktop (0);
+    hostWindow.setVisible (true);
+    graph->addToDesktop (0, hostWindow.getWindowHandle());
+    auto* counter = new RepaintCounter (graph->getReductionCurve());
+
+    struct Case
+    {
+        const char* state;
+        std::function<void()> apply;
+        bool ticks;
+    };
+    const Case cases[] = {
+        { "on screen", [] {}, true },
+        { "host window hidden", [&] { hostWindow.setVisible (false); }, false },
+        { "shown again", [&] { hostWindow.setVisible (true); }, true },
+        { "graph hidden", [&] { graph->setVisible (false); }, false },
+    };
+
+    double gain = 0.5;
+    for (const auto& c : cases)
+    {
+        c.apply();
+        const int refreshes = engine->refreshes;
+        counter->requests = 0;
+        setAllGains (gain *= 0.5);
+        graph->timerCallback();
+        EXPECT_EQ (engine->refreshes > refreshes, c.ticks) << c.state;
+        EXPECT_EQ (counter->requests > 0, c.ticks) << c.state;
+    }
+
+    graph->removeFromDesktop();
+}
+
 TEST_F (ReductionCurveTest, ANewBinCountStartsAgainFromTheZeroDecibelLine)
 {
     setAllGains (0.25);
@@ -194,9 +252,14 @@ TEST_F (ReductionCurveWithoutEngine, FillsTheLowerHalfUntilTheEngineAppears)
     const std::vector<juce::Point<float>> flat { { W, H }, { 0.0f, H }, { 0.0f, 0.5f * H }, { W, 0.5f * H } };
     EXPECT_EQ (pathPoints (graph->getReductionCurve().getPath()), flat);
 
+    auto* counter = new RepaintCounter (graph->getReductionCurve());
+    tickAndPaint();
+    EXPECT_EQ (counter->requests, 0) << "the flat fill is painted once";
+
     prepare();
     engine->gain.fill (0.25);
     tickAndPaint();
+    EXPECT_GT (counter->requests, 0);
     EXPECT_GT (engine->refreshes, 0) << "picked up at a tick, without a notification";
     EXPECT_GT (pathPoints (graph->getReductionCurve().getPath()).size(), 100u);
 }

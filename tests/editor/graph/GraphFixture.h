@@ -168,6 +168,29 @@ struct GraphFixture : ::testing::Test
     std::unique_ptr<VelvraGraph> graph;
 };
 
+/** Counts the repaint requests of a layer without children, which it still paints as its own. */
+struct RepaintCounter : juce::CachedComponentImage
+{
+    // The layer owns the counter from here on; installing it is not counted.
+    explicit RepaintCounter (juce::Component& layerToWatch) : layer (layerToWatch)
+    {
+        layer.setCachedComponentImage (this);
+        requests = 0;
+    }
+
+    void paint (juce::Graphics& g) override { layer.paint (g); }
+    bool invalidateAll() override { return invalidate (layer.getLocalBounds()); }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++requests;
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::Component& layer;
+    int requests = 0;
+};
+
 /** Every point a path passes through, in order (curves by their end points). */
 inline std::vector<juce::Point<float>> pathPoints (const juce::Path& path)
 {

@@ -34,7 +34,7 @@ struct RecordingEditor : EditorWindowActions, MenuListener
     std::unique_ptr<MenuFrame> frame;
 };
 
-/** Answers the save dialog with the file a test names, later, as the real dialog would. */
+/** Answers the save dialog and its question with what a test says, later, as the real ones would. */
 struct AnsweringSaveDialog : PresetSaveDialog
 {
     void launch (const juce::File& folder, const juce::String& pattern, Callback onChosen) override
@@ -44,9 +44,17 @@ struct AnsweringSaveDialog : PresetSaveDialog
         callback = std::move (onChosen);
     }
 
+    void confirmReplace (const juce::File& existing, Answer onAnswer) override
+    {
+        askedAbout.add (existing);
+        answer = std::move (onAnswer);
+    }
+
     juce::File startFolder;
     juce::String filePattern;
     Callback callback;
+    juce::Array<juce::File> askedAbout;
+    Answer answer;
 };
 
 /** Presses and releases the pointer over a component, as a user's click does. */

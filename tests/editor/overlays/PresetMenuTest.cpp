@@ -1,7 +1,10 @@
 // The preset browser on a small preset library: columns that open and close with the
 // selection, loading, the user default, saving through a stand-in dialog with every refusal
-// and failure reported, and the browser closing only once the callback that asked has returned.
+// and failure reported, an existing file replaced only when the user agrees, and the browser
+// closing only once the callback that asked has returned.
 #include "OverlayFixture.h"
+
+#include <optional>
 
 namespace velvra::test
 {
@@ -313,6 +316,59 @@ TEST_F (PresetMenuTest, refusedAndFailedSavesSayWhyAndKeepTheFiles)
     answerSaveDialog (roots.userPresets().getChildFile ("Fine"));
     EXPECT_EQ (browser().getMessage(), "");
     keep.setReadOnly (false);
+}
+
+TEST_F (PresetMenuTest, aBareNameOfAnExistingPresetIsSavedOnlyOnceTheUserAgrees)
+{
+    const auto keep = roots.userPresets().getChildFile ("Keep.preset");
+    ASSERT_TRUE (keep.replaceWithText ("<kept/>"));
+    open();
+
+    struct Case
+    {
+        const char* typed;
+        std::optional<bool> answer; // none: no question is asked
+        bool replaced;
+    };
+    // The dialog itself asks about a name typed with its extension.
+    const Case cases[] = { { "Keep", false, false }, { "Keep", true, true }, { "Keep.preset", std::nullopt, true },
+                           { "Fresh", std::nullopt, true } };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (keep.replaceWithText ("<kept/>"));
+        presets.loadFactoryDefaultPreset();
+        saveDialog->askedAbout.clear();
+        click (browser().getSaveButton());
+        answerSaveDialog (roots.userPresets().getChildFile (c.typed));
+        const auto written = PresetManager::withPresetExtension (roots.userPresets().getChildFile (c.typed));
+
+        if (c.answer)
+        {
+            ASSERT_EQ (saveDialog->askedAbout, juce::Array<juce::File> { keep }) << c.typed;
+            EXPECT_EQ (keep.loadFileAsString(), "<kept/>") << "nothing is written before the answer";
+            std::exchange (saveDialog->answer, {}) (*c.answer);
+        }
+        else
+        {
+            EXPECT_TRUE (saveDialog->askedAbout.isEmpty()) << c.typed;
+        }
+
+        EXPECT_EQ (written == keep ? keep.loadFileAsString() != "<kept/>" : written.existsAsFile(), c.replaced) << c.typed;
+        EXPECT_EQ (presets.getCurrentPresetName(), c.replaced ? written.getFileNameWithoutExtension() : "factory default preset");
+        EXPECT_EQ (browser().getMessage(), "");
+        EXPECT_EQ (browser().getNumColumns(), 1);
+    }
+
+    // An answer that comes after the browser went changes nothing.
+    ASSERT_TRUE (keep.replaceWithText ("<kept/>"));
+    click (browser().getSaveButton());
+    answerSaveDialog (roots.userPresets().getChildFile ("Keep"));
+    auto late = std::exchange (saveDialog->answer, {});
+    browser().setLookAndFeel (nullptr);
+    editor.browser.reset();
+    late (true);
+    EXPECT_EQ (keep.loadFileAsString(), "<kept/>");
 }
 
 TEST_F (PresetMenuTest, aUserDefaultThatCannotBeStoredIsReported)

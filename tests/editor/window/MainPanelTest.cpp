@@ -1,7 +1,10 @@
 // The main panel: where every control lies at the editor's size and at a taller panel, what the
-// band editor shows for each band, the stereo-link controls per channel count, the colours, the
-// help texts and the order the children are stacked in.
+// band editor shows for each band, the stereo-link controls per channel count (also when the
+// host prepares after the editor opened), the colours, the help texts and the order the
+// children are stacked in.
 #include "EditorWindowFixture.h"
+
+#include <thread>
 
 namespace velvra::test
 {
@@ -90,7 +93,7 @@ TEST_F (MainPanelTest, ControlsKeepTheirPlacesWhileTheColumnAndToolbarScale)
     }
 }
 
-TEST_F (MainPanelTest, StereoLinkShowsForTwoChannelsOnlyAtTheNextLayout)
+TEST_F (MainPanelTest, StereoLinkShowsForTwoChannelsOnly)
 {
     struct Case { int channels; bool shown; };
     for (const auto [channels, shown] : { Case { 1, false }, Case { 2, true }, Case { 1, false } })
@@ -104,12 +107,37 @@ TEST_F (MainPanelTest, StereoLinkShowsForTwoChannelsOnlyAtTheNextLayout)
         EXPECT_EQ (panel().getStereoLinkSlider().isVisible(), shown);
         EXPECT_EQ (panel().getBackDrop().getRectShadow (1).isVisible(), shown);
 
-        // A change of channel count waits for the panel's next layout.
+        // A change of channel count shows once its notice reaches the message thread, or at a layout.
         processor.setPlayConfigDetails (3 - channels, 3 - channels, 44100.0, 512);
         processor.prepareToPlay (44100.0, 512);
         EXPECT_EQ (panel().getStereoLinkSlider().isVisible(), shown);
         panel().resized();
         EXPECT_EQ (panel().getStereoLinkSlider().isVisible(), ! shown);
+    }
+}
+
+TEST_F (MainPanelTest, StereoLinkFollowsPreparesThatComeAfterTheEditorOpened)
+{
+    openEditor();
+    auto& backdrop = panel().getBackDrop();
+    ASSERT_FALSE (panel().getStereoLinkSlider().isVisible()) << "no channels before the first prepare";
+
+    struct Case { int channels; bool shown; };
+    for (const auto [channels, shown] : { Case { 2, true }, Case { 1, false }, Case { 2, true } })
+    {
+        SCOPED_TRACE (channels);
+        // The host's audio set-up thread prepares, as hosts do, while the editor stays as it was laid out.
+        std::thread hostThread ([&]
+                                {
+                                    processor.setPlayConfigDetails (channels, channels, 44100.0, 512);
+                                    processor.prepareToPlay (44100.0, 512);
+                                });
+        hostThread.join();
+        dispatchPendingMessages();
+
+        EXPECT_EQ (panel().getStereoLinkCaption().isVisible(), shown);
+        EXPECT_EQ (panel().getStereoLinkSlider().isVisible(), shown);
+        EXPECT_EQ (backdrop.getRectShadow (1).isVisible(), shown);
     }
 }
 
