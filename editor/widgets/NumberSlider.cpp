@@ -23,7 +23,7 @@ const juce::Colour grey { 63, 63, 63 };
 
 } // namespace
 
-NumberSlider::NumberSlider (AudioParamFloatSync& boundParameter) : juce::Label ({}, {}), parameter (boundParameter)
+NumberSlider::NumberSlider (AudioParamFloatSync& boundParameter) : parameter (boundParameter)
 {
     startTimer (tickMs);
 
@@ -93,6 +93,9 @@ void NumberSlider::visibilityChanged()
 
 bool NumberSlider::keyPressed (const juce::KeyPress& key)
 {
+    if (isBeingEdited())
+        return TypedValueLabel::keyPressed (key);
+
     const auto code = key.getKeyCode();
 
     if ((code >= '0' && code <= '9') || code == '-')
