@@ -102,7 +102,11 @@ bool NumberSlider::keyPressed (const juce::KeyPress& key)
     {
         showEditor();
         if (auto* editor = getCurrentTextEditor())
+        {
             editor->setText (key.getTextDescription(), true);
+            // The keys that follow go after this one.
+            editor->moveCaretToEnd();
+        }
     }
 
     return true;
