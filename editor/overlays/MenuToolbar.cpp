@@ -22,6 +22,9 @@ MenuToolbar::MenuToolbar (MenuFrame& frameToUse) : frame (frameToUse)
     {
         addAndMakeVisible (button);
         button->addListener (this);
+        // As on the main panel's toolbar, a key never presses one of these buttons.
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
     }
 
     settingsButton.setRadioGroupId (pageButtonsGroup);

@@ -14,6 +14,10 @@ PluginToolbar::PluginToolbar (EditorWindowActions& editorToUse, PresetManager& p
     {
         addAndMakeVisible (button);
         button->addListener (this);
+        // A button holding the keyboard focus would take the return that ends a typed value
+        // and open the browser: the buttons answer the pointer only.
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
     }
 }
 

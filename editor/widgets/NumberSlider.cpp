@@ -22,7 +22,7 @@ const juce::Colour grey { 63, 63, 63 };
 
 } // namespace
 
-NumberSlider::NumberSlider (AudioParamFloatSync& boundParameter) : juce::Label ({}, {}), parameter (boundParameter)
+NumberSlider::NumberSlider (AudioParamFloatSync& boundParameter) : parameter (boundParameter)
 {
     startTimer (animationTickMs);
 
@@ -78,13 +78,20 @@ void NumberSlider::visibilityChanged()
 
 bool NumberSlider::keyPressed (const juce::KeyPress& key)
 {
+    if (isBeingEdited())
+        return TypedValueLabel::keyPressed (key);
+
     const auto code = key.getKeyCode();
 
     if ((code >= '0' && code <= '9') || code == '-')
     {
         showEditor();
         if (auto* editor = getCurrentTextEditor())
+        {
             editor->setText (key.getTextDescription(), true);
+            // The keys that follow go after this one.
+            editor->moveCaretToEnd();
+        }
     }
 
     return true;

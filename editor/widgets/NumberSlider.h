@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ParameterEdit.h"
+#include "TypedValueLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +13,7 @@ namespace velvra
 
 class AudioParamFloatSync;
 
-class NumberSlider : public juce::Label,
+class NumberSlider : public TypedValueLabel,
                      private juce::Timer
 {
 public:
@@ -30,7 +31,8 @@ public:
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void visibilityChanged() override;
-    // A digit or minus opens the editor with that character; every key is consumed.
+    // A digit or minus opens the editor with that character; while the editor is open, every key
+    // goes into it. Every key is consumed.
     bool keyPressed (const juce::KeyPress& key) override;
 
     // [message thread] One animation step; public so that tests can step it.

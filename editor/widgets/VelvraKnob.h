@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ParameterEdit.h"
+#include "TypedValueLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,7 +64,7 @@ private:
     void easeShownValue();
 
     juce::Label captionLabel;
-    juce::Label valueLabel;
+    TypedValueLabel valueLabel;
     juce::Colour arcColour { 0xff6e6e6e };
     juce::ColourGradient bodyGradient;
     float diameter = 0.0f;

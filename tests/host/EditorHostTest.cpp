@@ -6,58 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cmath>
 #include <cstdlib>
-#include <thread>
 
 namespace velvra::test
 {
 namespace
 {
-
-// The marker lies in the shared settings folder, which the isolated run keeps private.
-juce::File openGlMarker()
-{
-    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
-        .getChildFile ("tarnwick/velvra/disableOpenGL.xml");
-}
-
-/** Plays a sine through the instance on a thread of its own, as a host's audio thread does. */
-class AudioThread
-{
-public:
-    explicit AudioThread (juce::AudioPluginInstance& instanceToPlay) : instance (instanceToPlay)
-    {
-        thread = std::thread ([this] { run(); });
-    }
-
-    ~AudioThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        double phase = 0.0;
-        while (! stop)
-        {
-            for (int i = 0; i < buffer.getNumSamples(); ++i, phase += 0.5)
-                for (int channel = 0; channel < 2; ++channel)
-                    buffer.setSample (channel, i, 0.5f * (float) std::sin (phase));
-            instance.processBlock (buffer, midi);
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-    }
-
-    juce::AudioPluginInstance& instance;
-    std::atomic<bool> stop { false };
-    std::thread thread;
-};
 
 class HostedEditor : public ::testing::TestWithParam<std::tuple<Format, bool>>
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -74,6 +75,38 @@ void setHostBypass (juce::AudioPluginInstance& instance, Format format, bool byp
     }
     auto* effect = static_cast<Vst2::AEffect*> (instance.getPlatformSpecificData());
     effect->dispatcher (effect, Vst2::effSetBypass, 0, bypassed ? 1 : 0, nullptr, 0.0f);
+}
+
+juce::File openGlMarker()
+{
+    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
+        .getChildFile ("tarnwick/velvra/disableOpenGL.xml");
+}
+
+AudioThread::AudioThread (juce::AudioPluginInstance& instanceToPlay) : instance (instanceToPlay)
+{
+    thread = std::thread ([this] { run(); });
+}
+
+AudioThread::~AudioThread()
+{
+    stop = true;
+    thread.join();
+}
+
+void AudioThread::run()
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    while (! stop)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i, phase += 0.5)
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.setSample (channel, i, 0.5f * (float) std::sin (phase));
+        instance.processBlock (buffer, midi);
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
 }
 
 } // namespace velvra::test

@@ -3,7 +3,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 // The VST 2.4 types, in the namespace JUCE's hosting code uses for them.
 namespace Vst2
@@ -39,5 +41,24 @@ juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginI
 // Switches the host's bypass: the VST3 wrapper's bypass parameter, the VST 2.4 bypass call.
 // Allocates nothing, so a host's processing thread may call it too.
 void setHostBypass (juce::AudioPluginInstance& instance, Format format, bool bypassed);
+
+// The installer's marker that forces software rendering. It lies in the shared settings folder,
+// which the isolated run keeps private.
+juce::File openGlMarker();
+
+/** Plays a sine through the instance on a thread of its own, as a host's audio thread does. */
+class AudioThread
+{
+public:
+    explicit AudioThread (juce::AudioPluginInstance& instanceToPlay);
+    ~AudioThread();
+
+private:
+    void run();
+
+    juce::AudioPluginInstance& instance;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
 
 } // namespace velvra::test

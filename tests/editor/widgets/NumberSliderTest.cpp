@@ -130,15 +130,17 @@ TEST_F (Slider, ADigitKeyOpensTheEditorWithItAndEveryKeyIsConsumed)
     EXPECT_TRUE (slider.keyPressed (juce::KeyPress ('a')));
     EXPECT_FALSE (slider.isBeingEdited());
 
-    for (auto key : { '7', '-' })
-    {
-        EXPECT_TRUE (slider.keyPressed (juce::KeyPress (key)));
-        ASSERT_TRUE (slider.isBeingEdited());
-        EXPECT_EQ (slider.getCurrentTextEditor()->getText(), juce::String::charToString (key));
-    }
+    EXPECT_TRUE (slider.keyPressed (juce::KeyPress ('7')));
+    ASSERT_TRUE (slider.isBeingEdited());
+    EXPECT_EQ (slider.getCurrentTextEditor()->getText(), "7");
+
+    // Once the editor is open, a key that reaches the slider goes into it: it starts nothing afresh.
+    EXPECT_TRUE (slider.keyPressed (juce::KeyPress ('-', {}, '-')));
+    ASSERT_TRUE (slider.isBeingEdited());
+    EXPECT_EQ (slider.getCurrentTextEditor()->getText(), "7-");
 
     slider.hideEditor (false);
-    EXPECT_TRUE (host.take().empty()) << "a lone minus is no number";
+    EXPECT_TRUE (host.take().empty()) << "\"7-\" is no number";
     EXPECT_EQ (slider.getText(), "0.0 dB");
 }
 

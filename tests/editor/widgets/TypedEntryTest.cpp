@@ -32,7 +32,7 @@ const TypedCase typedCases[] = {
     { "depth", " 7 ", 7.0f },
     { "depth", "99999", 60.0f },
     { "depth", "-99999", -60.0f },
-    // An empty or number-less edit used to reach the parameter as 0, its minimum.
+    // An empty or number-less edit is no value: it must not reach the parameter as 0, its minimum.
     { "depth", "", std::nullopt },
     { "depth", "-", std::nullopt },
     { "depth", ".", std::nullopt },
