@@ -119,7 +119,7 @@ TEST_F (ConfigStoreTest, ALargeValidFileIsReadAndKeptWhole)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("NoOpenGLOption"), "1");
     EXPECT_EQ (xml->getStringAttribute ("HelpOpenedOption"), "1");
-    EXPECT_EQ (xml->getStringAttribute ("filler").length(), 2000000);
+    EXPECT_EQ (xml->getStringAttribute ("filler").length(), test::largeFillerLength);
 }
 
 TEST_F (ConfigStoreTest, WritesOnlyWhenAValueChangesTypeOrValue)

@@ -283,7 +283,12 @@ TEST_F (PresetManagerTest, HostileFilesAndUserDefaultsAreNeitherListedNorApplied
 
     // Every processor scans the presets while it is constructed.
     VelvraAudioProcessor constructed;
-    const juce::StringArray listed ({ "factory default preset", "folder.preset", "Good", "x", "Large" });
+    juce::StringArray listed ({ "factory default preset", "folder.preset", "Good" });
+    for (const auto& document : documents)
+        if (document.wellFormed)
+            listed.add ("x");
+    listed.add ("Large");
+
     EXPECT_EQ (namesOf (constructed.getPresetManager().getPresetTree()), listed);
     presets.initialisePresets();
     EXPECT_EQ (namesOf (presets.getPresetTree()), listed);
@@ -316,7 +321,7 @@ TEST_F (PresetManagerTest, HostileFilesAndUserDefaultsAreNeitherListedNorApplied
     presets.loadPreset (presets.getPresetTree().getChild (1));
     EXPECT_EQ (presets.getCurrentPresetName(), "before") << "a folder in a preset file's place loads nothing";
 
-    presets.loadPreset (presets.getPresetTree().getChild (4));
+    presets.loadPreset (presets.getPresetTree().getChild (presets.getPresetTree().getNumChildren() - 1));
     EXPECT_EQ (depth->getValue(), 0.25f);
     EXPECT_EQ (presets.getCurrentPresetName(), "Large");
 }

@@ -1,5 +1,6 @@
 // The reader for outside XML builds the tree JUCE's parser built from the documents this plug-in
 // writes, and enforces its limits itself.
+#include "HostileXml.h"
 #include "StateTestSupport.h"
 #include "XmlReader.h"
 
@@ -85,9 +86,15 @@ TEST (XmlReader, EnforcesItsLimitsAndRefusesDocumentTypes)
     const Case cases[] = {
         { "deepest allowed",             nested (XmlReader::maxNestingDepth), true },
         { "one level too deep",          nested (XmlReader::maxNestingDepth + 1), false },
-        { "siblings do not nest",        "<r>" + juce::String::repeatedString ("<a/><b></b>", 100000) + "</r>", true },
+        { "siblings do not nest",        "<r>" + juce::String::repeatedString ("<a/><b></b>", XmlReader::maxElements / 2 - 1) + "</r>", true },
         { "most attributes allowed",     withAttributes (XmlReader::maxAttributesPerElement), true },
         { "one attribute too many",      withAttributes (XmlReader::maxAttributesPerElement + 1), false },
+        { "most names allowed",          "<r>" + test::distinctElements (XmlReader::maxDistinctNames - 1) + "</r>", true },
+        { "one name too many",           "<r a=\"\">" + test::distinctElements (XmlReader::maxDistinctNames - 1) + "</r>", false },
+        { "most elements and texts allowed",
+          "<r>" + juce::String::repeatedString ("<a/>x", XmlReader::maxElements / 2 - 1) + "<![CDATA[]]></r>", true },
+        { "one text too many",
+          "<r>" + juce::String::repeatedString ("<a/>x", XmlReader::maxElements / 2 - 1) + "<![CDATA[]]>x</r>", false },
         { "markup in values, comments and sections",
           "<?xml version=\"1.0\"?><r v=\"" + juce::String::repeatedString ("&lt;a>", 100) + "\"><!--"
               + juce::String::repeatedString ("<a>", 100) + "--><![CDATA[" + juce::String::repeatedString ("<a>", 100) + "]]></r>", true },
