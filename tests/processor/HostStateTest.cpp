@@ -131,6 +131,8 @@ TEST (HostState, DamagedChunksChangeNothing)
         { "deep nesting", makeChunk ("<VELVRASETTINGS presetName=\"x\">" + nested (30000) + "</VELVRASETTINGS>") },
         { "entity declarations", makeChunk ("<!DOCTYPE s [<!ENTITY e \"<VELVRASETTINGS depth='1'/>\">]><s>&e;</s>") },
         { "invalid UTF-8", makeRawChunk (invalidUtf8, sizeof (invalidUtf8) - 1, (int) sizeof (invalidUtf8) - 1) },
+        { "longer than the reader reads",
+          makeChunk ("<VELVRASETTINGS presetName=\"x\" filler=\"" + juce::String::repeatedString ("x", (int) XmlReader::maxDocumentBytes) + "\"/>") },
     };
 
     for (const auto& document : test::hostileDocuments())
