@@ -110,16 +110,18 @@ struct PresetManager::FolderScan
 
 juce::ValueTree PresetManager::makePresetNode (const juce::File& file, FolderScan& scan)
 {
-    // Only the name is needed: the file's tree is not built, so no scan fills JUCE's name pool.
     const auto contents = FileAccess::readRegularFile (file, juce::jmin (XmlReader::maxDocumentBytes, scan.bytesLeft));
     --scan.filesLeft;
-    scan.bytesLeft -= contents.bytes.getSize();
 
     if (contents.status != FileAccess::ReadResult::Status::read)
         return {};
 
+    // Only the name is needed: the file's tree is not built, so no scan fills JUCE's name pool.
+    // A file with repeated attributes is read more than once, and each pass counts.
+    size_t bytesParsed = contents.bytes.getSize();
     const auto name = XmlReader::readRootAttribute (contents.bytes.getData(), contents.bytes.getSize(),
-                                                    HostState::presetNameAttribute.toString());
+                                                    HostState::presetNameAttribute.toString(), &bytesParsed);
+    scan.bytesLeft -= juce::jmin (scan.bytesLeft, juce::jmax (bytesParsed, contents.bytes.getSize()));
 
     if (! name.has_value() || name->isEmpty())
         return {};

@@ -33,8 +33,8 @@ public:
     static constexpr int maxFolderDepth = 16;
     static constexpr int maxFoldersPerScan = 10000;
 
-    /** Every instance scans while it is constructed, so the files and bytes read are bounded
-        as well: far above a library of a thousand presets of a few KB each. */
+    /** Every instance scans while it is constructed, so the files read and the bytes parsed
+        are bounded as well: far above a library of a thousand presets of a few KB each. */
     static constexpr int maxPresetFilesPerScan = 4096;
     static constexpr size_t maxPresetBytesPerScan = 8 << 20;
 

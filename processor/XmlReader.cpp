@@ -16,14 +16,22 @@ namespace velvra
 
 namespace
 {
-    /** Builds the tree while expat reports what it reads, or with a wanted attribute only keeps
-        the root's value of it; refuses the document (stopping the parser) at a document type
-        declaration or when a limit is passed. Both ways count and refuse alike. */
+    /** What a pass over the document keeps: the tree, or only the root's value of one
+        attribute (when one is wanted), or nothing (a pass that looks for repeats). */
+    struct Keep
+    {
+        bool tree = true;
+        const std::string* rootAttribute = nullptr;
+    };
+
+    /** Builds the tree while expat reports what it reads, or keeps less (see Keep); refuses the
+        document (stopping the parser) at a document type declaration or when a limit is passed.
+        Every way counts and refuses alike. */
     class TreeBuilder
     {
     public:
-        TreeBuilder (XML_Parser p, const std::string& renamedMarker, const std::string* wantedRootAttribute)
-            : parser (p), marker (renamedMarker), wanted (wantedRootAttribute)
+        TreeBuilder (XML_Parser p, const std::string& renamedMarker, Keep toKeep)
+            : parser (p), marker (renamedMarker), keep (toKeep)
         {
             XML_SetUserData (parser, this);
             XML_SetElementHandler (parser, onStartElement, onEndElement);
@@ -46,7 +54,7 @@ namespace
 
         static TreeBuilder& from (void* userData) { return *static_cast<TreeBuilder*> (userData); }
 
-        bool buildsTree() const noexcept { return wanted == nullptr; }
+        bool buildsTree() const noexcept { return keep.tree; }
 
         // expat may still report what it had read when it was stopped, such as the end of the
         // empty element whose start was refused.
@@ -133,7 +141,7 @@ namespace
 
             if (! buildsTree())
             {
-                if (open.empty())
+                if (open.empty() && keep.rootAttribute != nullptr)
                     keepRootAttribute (attributes, numAttributes);
 
                 open.push_back ({});
@@ -154,7 +162,7 @@ namespace
         void keepRootAttribute (const XML_Char** attributes, int numAttributes)
         {
             for (int i = 0; i < numAttributes; ++i)
-                if (originalName (attributes[2 * i]) == *wanted)
+                if (originalName (attributes[2 * i]) == *keep.rootAttribute)
                     rootAttribute = attributes[2 * i + 1];
         }
 
@@ -219,7 +227,7 @@ namespace
 
         XML_Parser parser;
         const std::string& marker;
-        const std::string* wanted;
+        Keep keep;
         std::vector<OpenElement> open;
         std::string text;
         std::unordered_set<std::string> names;
@@ -256,16 +264,17 @@ namespace
         std::string rootAttribute;               // when only an attribute is wanted
         bool repeatedAttribute = false;
         XML_Index errorAt = -1;
+        size_t bytesParsed = 0;
     };
 
-    Attempt parseOnce (const std::string_view text, const std::string& marker, const std::string* wanted)
+    Attempt parseOnce (const std::string_view text, const std::string& marker, Keep keep)
     {
         const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser (XML_ParserCreate (nullptr));
 
         if (parser == nullptr)
             return {};
 
-        TreeBuilder builder (parser.get(), marker, wanted);
+        TreeBuilder builder (parser.get(), marker, keep);
 
         if (XML_Parse (parser.get(), text.data(), (int) text.size(), XML_TRUE) == XML_STATUS_OK)
             return { ! builder.wasRefused(), builder.takeRoot(), builder.getRootAttribute() };
@@ -298,45 +307,62 @@ namespace
         return text.find (marker) == std::string::npos ? marker : std::string();
     }
 
-    Attempt parseDocument (const void* data, size_t numBytes, const std::string* wanted)
+    Attempt parseDocument (const void* data, size_t numBytes, Keep keep)
     {
         if (data == nullptr || numBytes > XmlReader::maxDocumentBytes)
             return {};
 
         const auto* bytes = static_cast<const char*> (data);
         const std::string_view original (bytes, textLength (bytes, numBytes));
-        auto attempt = parseOnce (original, {}, wanted);
+        auto attempt = parseOnce (original, {}, keep);
+        auto bytesParsed = original.size();
 
         if (! attempt.repeatedAttribute || isUtf16 (bytes, numBytes))
+        {
+            attempt.bytesParsed = bytesParsed;
             return attempt;
+        }
 
         // XML refuses an attribute named twice, yet a hand-edited or damaged file may hold one
-        // and still deserves reading: each repeat is renamed in a copy, which is parsed again.
+        // and still deserves reading: each repeat is renamed in a copy, which is parsed again,
+        // and only the pass that finds no more repeats builds what is kept.
         std::string renamed (original);
         const auto marker = markerAbsentFrom (renamed);
+        auto search = keep;
+        search.tree = false;
 
-        for (int repeats = 1; attempt.repeatedAttribute && repeats <= XmlReader::maxRepeatedAttributes && ! marker.empty(); ++repeats)
+        for (int repeats = 1; attempt.repeatedAttribute && repeats <= XmlReader::maxRepeatedAttributes
+                              && bytesParsed + renamed.size() <= XmlReader::maxReparsedBytes && ! marker.empty(); ++repeats)
         {
             if (! renameAttributeAt (renamed, attempt.errorAt, marker, repeats))
                 return {};
 
-            attempt = parseOnce (renamed, marker, wanted);
+            attempt = parseOnce (renamed, marker, search);
+            bytesParsed += renamed.size();
         }
 
+        if (attempt.accepted && keep.tree)
+            attempt = parseOnce (renamed, marker, keep);
+
+        attempt.bytesParsed = bytesParsed;
         return attempt;
     }
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const void* data, size_t numBytes)
 {
-    return parseDocument (data, numBytes, nullptr).root;
+    return parseDocument (data, numBytes, {}).root;
 }
 
 std::optional<juce::String> XmlReader::readRootAttribute (const void* data, size_t numBytes,
-                                                          const juce::String& attributeName)
+                                                          const juce::String& attributeName,
+                                                          size_t* bytesParsed)
 {
     const auto wanted = attributeName.toStdString();
-    const auto attempt = parseDocument (data, numBytes, &wanted);
+    const auto attempt = parseDocument (data, numBytes, { false, &wanted });
+
+    if (bytesParsed != nullptr)
+        *bytesParsed = attempt.bytesParsed;
 
     if (! attempt.accepted)
         return std::nullopt;

@@ -25,7 +25,7 @@ class XmlReader
 public:
     /** The plug-in writes about 1 KB per state and a few KB of settings; a hand-made preset is
         a few KB. This leaves room for a settings file that grew with foreign content. */
-    static constexpr size_t maxDocumentBytes = 256 << 10;
+    static constexpr size_t maxDocumentBytes = 64 << 10;
 
     /** The plug-in's own documents nest one or two levels; JUCE's tree code (copying,
         destruction, writing, ValueTree conversion) recurses once per level. */
@@ -43,9 +43,11 @@ public:
     static constexpr int maxAttributesPerElement = 256;
 
     /** An attribute named twice in one element is read as its last value at its first place,
-        where XmlElement::setAttribute puts a repeat; every repeat costs one more pass over the
-        document, so a document with more repeats than this is refused. */
+        where XmlElement::setAttribute puts a repeat. Every repeat costs one more pass over the
+        document, so a document with more repeats than this is refused, and so is one whose
+        repeats would take those passes past maxReparsedBytes. */
     static constexpr int maxRepeatedAttributes = 16;
+    static constexpr size_t maxReparsedBytes = 4 * maxDocumentBytes;
 
     /** The root element, or null when the bytes are not a well-formed document (but for
         repeated attributes), exceed a limit above or carry a document type declaration (which
@@ -56,10 +58,11 @@ public:
     /** The root element's value of one attribute, read as parse() reads the document but
         without building its tree, so reading many documents adds no names to JUCE's pool:
         nothing when parse() would refuse the document, the empty text when the root lacks the
-        attribute. */
+        attribute. When given, bytesParsed receives what all passes over the document read. */
     // [any thread]
     static std::optional<juce::String> readRootAttribute (const void* data, size_t numBytes,
-                                                          const juce::String& attributeName);
+                                                          const juce::String& attributeName,
+                                                          size_t* bytesParsed = nullptr);
 
     /** Reads and parses a file; null when it is not a regular file of at most maxDocumentBytes
         (see FileAccess::readRegularFile) or is refused by parse(). */

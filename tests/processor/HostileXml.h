@@ -57,7 +57,7 @@ inline std::vector<HostileXml> hostileDocuments()
 {
     // Far deeper than the reader allows, yet small enough that a user default holding it still
     // fits in the settings file.
-    const auto opened = juce::String::repeatedString ("<a>", 20000);
+    const auto opened = juce::String::repeatedString ("<a>", 5000);
     const juce::String laughs ("<!DOCTYPE VELVRASETTINGS [<!ENTITY l0 \"lol\">"
                                "<!ENTITY l1 \"&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;\">"
                                "<!ENTITY l2 \"&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;\">"
@@ -77,7 +77,7 @@ inline std::vector<HostileXml> hostileDocuments()
         { "a quote after an attribute, then deep nesting",     bytesOf ("<VELVRASETTINGS><x b=c \"" + opened) },
         { "a comment that ends at once, then deep nesting",    bytesOf ("<VELVRASETTINGS><!--><x \"-->" + opened) },
         { "well-formed but far too deep",
-          bytesOf ("<VELVRASETTINGS presetName=\"x\">" + opened + juce::String::repeatedString ("</a>", 20000) + "</VELVRASETTINGS>") },
+          bytesOf ("<VELVRASETTINGS presetName=\"x\">" + opened + juce::String::repeatedString ("</a>", 5000) + "</VELVRASETTINGS>") },
         { "a processing instruction before text",             bytesOf ("<VELVRASETTINGS presetName=\"x\"><?pi?>text</VELVRASETTINGS>"), true },
         { "an unterminated character reference at the end",   bytesOf ("<abcd>&#x41") },
         { "an entity expansion bomb",                          bytesOf (laughs) },
@@ -90,12 +90,11 @@ inline std::vector<HostileXml> hostileDocuments()
           stateAround ({}, " base64:=\"-1.\" base64:b=\"3.AAAA\""), true },
         { "more distinct names than allowed, in descending order",
           stateAround (distinctElements (XmlReader::maxDistinctNames + 1)) },
-        { "more attributes on each element than allowed",
-          stateAround (elementsWithAttributes (8, XmlReader::maxAttributesPerElement + 1)) },
+        { "elements with 1024 attributes each",                stateAround (elementsWithAttributes (2, 1024)) },
         { "more elements and texts than allowed",
           stateAround (juce::String::repeatedString ("<a/>x", XmlReader::maxElements / 2)) },
-        { "as many repeats of one attribute as allowed, before many siblings",
-          stateAround (juce::String::repeatedString ("<a/>", XmlReader::maxElements - 2),
+        { "as many repeats of one attribute as allowed, before siblings",
+          stateAround (juce::String::repeatedString ("<a/>", 500),
                        juce::String::repeatedString (" r=\"1\"", XmlReader::maxRepeatedAttributes + 1)), true },
     };
 }

@@ -367,7 +367,9 @@ TEST_F (PresetManagerTest, AScanReadsABoundedNumberOfFilesAndBytes)
     test::writeText (large, test::largeDocument ("VELVRASETTINGS", "presetName=\"Large\""));
     roots.factoryPresets().createDirectory();
 
-    for (int i = 0; i < 100; ++i)
+    const auto linksThatFit = (int) (PresetManager::maxPresetBytesPerScan / (size_t) large.getSize());
+
+    for (int i = 0; i < linksThatFit + 10; ++i)
         ASSERT_TRUE (large.createSymbolicLink (roots.factoryPresets().getChildFile ("link" + juce::String (i) + ".preset"), true));
 
     for (int i = 0; i < PresetManager::maxPresetFilesPerScan + 10; ++i)
@@ -377,7 +379,7 @@ TEST_F (PresetManagerTest, AScanReadsABoundedNumberOfFilesAndBytes)
 
     const auto& tree = presets.getPresetTree();
     const auto listedLinks = tree.getNumChildren() - 2; // less the factory default and the user folder
-    EXPECT_EQ (listedLinks, (int) (PresetManager::maxPresetBytesPerScan / (size_t) large.getSize()));
+    EXPECT_EQ (listedLinks, linksThatFit);
     EXPECT_EQ (tree.getChild (tree.getNumChildren() - 1).getNumChildren(), PresetManager::maxPresetFilesPerScan);
 }
 

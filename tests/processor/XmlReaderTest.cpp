@@ -135,6 +135,18 @@ TEST (XmlReader, AnAttributeNamedTwiceReadsAsItsLastValueAtTheFirstPlace)
     ASSERT_NE (most, nullptr);
     EXPECT_EQ (most->getStringAttribute ("a"), juce::String (XmlReader::maxRepeatedAttributes - 1));
     EXPECT_EQ (read (repeated (XmlReader::maxRepeatedAttributes)), nullptr) << "with the child's repeat, one too many";
+
+    // Every repeat is one more pass over the whole document, which bounds the repeats a large
+    // document may hold.
+    const auto large = [&] (int repeats)
+    {
+        const auto filler = juce::String::repeatedString ("x", (int) XmlReader::maxDocumentBytes / 2);
+        return repeated (repeats).replace ("<c ", "<c filler=\"" + filler + "\" ");
+    };
+    // n repeats of "a" and the child's one take n + 2 passes.
+    const auto passesAllowed = (int) (XmlReader::maxReparsedBytes / (XmlReader::maxDocumentBytes / 2 + 100));
+    EXPECT_NE (read (large (passesAllowed - 2)), nullptr);
+    EXPECT_EQ (read (large (passesAllowed)), nullptr);
 }
 
 TEST (XmlReader, TextEndsAtTheFirstZeroByteUnlessTheDocumentIsUtf16)
