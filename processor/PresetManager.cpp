@@ -118,7 +118,7 @@ juce::ValueTree PresetManager::makePresetNode (const juce::File& file, FolderSca
 
     // Only the name is needed: the file's tree is not built, so no scan fills JUCE's name pool.
     // A file with repeated attributes is read more than once, and each pass counts.
-    size_t bytesParsed = contents.bytes.getSize();
+    size_t bytesParsed = 0;
     const auto name = XmlReader::readRootAttribute (contents.bytes.getData(), contents.bytes.getSize(),
                                                     HostState::presetNameAttribute.toString(), &bytesParsed);
     scan.bytesLeft -= juce::jmin (scan.bytesLeft, juce::jmax (bytesParsed, contents.bytes.getSize()));

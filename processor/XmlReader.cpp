@@ -48,7 +48,7 @@ namespace
     private:
         struct OpenElement
         {
-            std::unique_ptr<juce::XmlElement> element; // null when only an attribute is wanted
+            std::unique_ptr<juce::XmlElement> element; // null when no tree is built
             std::vector<std::unique_ptr<juce::XmlElement>> children;
         };
 
@@ -261,7 +261,7 @@ namespace
     {
         bool accepted = false;
         std::unique_ptr<juce::XmlElement> root;  // when the tree is built
-        std::string rootAttribute;               // when only an attribute is wanted
+        std::string rootAttribute;               // when the root's attribute is wanted
         bool repeatedAttribute = false;
         XML_Index errorAt = -1;
         size_t bytesParsed = 0;
