@@ -17,7 +17,7 @@ struct HostileXml
     const char* what;
     juce::MemoryBlock bytes;
     /** Well-formed: read as the element <VELVRASETTINGS presetName="x">, its other attributes
-    naming no parameter. */
+        naming no parameter. */
     bool wellFormed = false;
 };
 
@@ -99,8 +99,8 @@ inline std::vector<HostileXml> hostileDocuments()
     };
 }
 
-/** Leaves a valid document with it a few KB under the reader's size limit, room for a few more
-    attributes. */
+/** The filler of largeDocument: the document stays a few KB under the reader's size limit, with
+    room for a few more attributes. */
 constexpr int largeFillerLength = (int) XmlReader::maxDocumentBytes - 4096;
 
 /** A valid document: the given tag and attributes, and a long foreign attribute. */
