@@ -20,9 +20,27 @@ namespace
     bool isUsable (const juce::File& candidate)
     {
         if (! candidate.existsAsFile())
-            candidate.create();
+            FileAccess::createEmptyFile (candidate);
 
         return candidate.existsAsFile() && ! FileAccess::isWriteProtected (candidate);
+    }
+
+    // Every attribute becomes a text property under its own name. JUCE's ValueTree::fromXml
+    // would decode an attribute named "base64:..." into a block as large as the text claims,
+    // so a file's attributes never reach it; such an attribute is kept and written back as text.
+    juce::ValueTree toTree (const juce::XmlElement& xml)
+    {
+        juce::ValueTree tree (xml.getTagName());
+
+        for (int i = 0; i < xml.getNumAttributes(); ++i)
+            tree.setProperty (xml.getAttributeName (i), xml.getAttributeValue (i), nullptr);
+
+        // A value tree holds no text, as fromXml drops it too.
+        for (const auto* child : xml.getChildIterator())
+            if (! child->isTextElement())
+                tree.appendChild (toTree (*child), nullptr);
+
+        return tree;
     }
 }
 
@@ -162,24 +180,24 @@ bool ConfigStore::isLockWorthTrying() const
 
 std::optional<juce::ValueTree> ConfigStore::readFile() const
 {
-    // Only a file without any content may be written over; one that holds something this build
-    // cannot read may hold another build's or the user's options.
-    if (! configFile.exists() || (configFile.existsAsFile() && configFile.getSize() == 0))
+    // Only a missing file or one without any content may be written over; one that holds
+    // something this build cannot read may hold another build's or the user's options, and
+    // anything but a regular file (a FIFO, a device, a link to one) is not the settings file.
+    using Status = FileAccess::ReadResult::Status;
+    const auto contents = FileAccess::readRegularFile (configFile, XmlReader::maxDocumentBytes);
+
+    if (contents.status == Status::missing || (contents.status == Status::read && contents.bytes.isEmpty()))
         return juce::ValueTree();
 
-    if (auto xml = XmlReader::parseFile (configFile))
-        return juce::ValueTree::fromXml (*xml);
+    if (contents.status == Status::read)
+        if (const auto xml = XmlReader::parse (contents.bytes.getData(), contents.bytes.getSize()))
+            return toTree (*xml);
 
     return std::nullopt;
 }
 
 juce::ValueTree ConfigStore::withOwnChanges (juce::ValueTree base) const
 {
-    // A hand-edited or damaged file may name a key twice; JUCE's writer keeps the last value at
-    // the first place, so the store reads it as the writer would write it and a change it makes
-    // is the one written.
-    base = juce::ValueTree::fromXml (*base.createXml());
-
     for (const auto& key : changedKeys)
         base.setProperty (key, tree.getProperty (key), nullptr);
 
@@ -224,8 +242,12 @@ bool ConfigStore::save()
         return false;
 
     const auto merged = fromFile->isValid() ? withOwnChanges (*fromFile) : tree.createCopy();
+    const auto text = merged.toXmlString();
 
-    if (! FileAccess::replaceAtomically (configFile, merged.toXmlString()))
+    // A file past the reader's limits would be refused by every instance, and so never be
+    // written again: such a change stays in memory.
+    if (XmlReader::parse (text.toRawUTF8(), text.getNumBytesAsUTF8()) == nullptr
+        || ! FileAccess::replaceAtomically (configFile, text))
         return false;
 
     tree = merged;

@@ -81,7 +81,7 @@ private:
     bool save();
     void writeDefaultBack (const juce::String& name, const juce::var& value);
     /** The file's tree; an invalid tree when the file is missing or empty, nothing when it
-        holds what the reader refuses. */
+        holds what the reader refuses or is not a regular file. */
     std::optional<juce::ValueTree> readFile() const;
     juce::ValueTree withOwnChanges (juce::ValueTree base) const;
 

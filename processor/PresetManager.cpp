@@ -98,20 +98,36 @@ juce::ValueTree PresetManager::makeFolderNode (const juce::File& folder)
     return node;
 }
 
-juce::ValueTree PresetManager::makePresetNode (const juce::File& file)
+// The factory and the user trees are scanned apart, so a folder that both reach is listed in
+// each, and each has its own allowance of folders, files and bytes.
+struct PresetManager::FolderScan
 {
-    const auto element = XmlReader::parseFile (file);
+    std::vector<std::string> ancestors; // real paths of the folders above the one being read
+    int foldersLeft = maxFoldersPerScan;
+    int filesLeft = maxPresetFilesPerScan;
+    size_t bytesLeft = maxPresetBytesPerScan;
+};
 
-    if (element == nullptr)
+juce::ValueTree PresetManager::makePresetNode (const juce::File& file, FolderScan& scan)
+{
+    const auto contents = FileAccess::readRegularFile (file, juce::jmin (XmlReader::maxDocumentBytes, scan.bytesLeft));
+    --scan.filesLeft;
+
+    if (contents.status != FileAccess::ReadResult::Status::read)
         return {};
 
-    const auto name = element->getStringAttribute (HostState::presetNameAttribute);
+    // Only the name is needed: the file's tree is not built, so no scan fills JUCE's name pool.
+    // A file with repeated attributes is read more than once, and each pass counts.
+    size_t bytesParsed = 0;
+    const auto name = XmlReader::readRootAttribute (contents.bytes.getData(), contents.bytes.getSize(),
+                                                    HostState::presetNameAttribute.toString(), &bytesParsed);
+    scan.bytesLeft -= juce::jmin (scan.bytesLeft, juce::jmax (bytesParsed, contents.bytes.getSize()));
 
-    if (name.isEmpty())
+    if (! name.has_value() || name->isEmpty())
         return {};
 
     juce::ValueTree node (nodeTypeFor (file));
-    node.setProperty (nameProperty, name, nullptr);
+    node.setProperty (nameProperty, *name, nullptr);
     node.setProperty (pathProperty, file.getFullPathName(), nullptr);
     return node;
 }
@@ -144,14 +160,6 @@ void PresetManager::rescanPresets()
         }
     }
 }
-
-// The factory and the user trees are scanned apart, so a folder that both reach is listed in
-// each, and each has its own allowance of folders.
-struct PresetManager::FolderScan
-{
-    std::vector<std::string> ancestors; // real paths of the folders above the one being read
-    int foldersLeft = maxFoldersPerScan;
-};
 
 void PresetManager::scanFolderTree (const juce::File& folder, juce::ValueTree& parent)
 {
@@ -186,8 +194,11 @@ void PresetManager::scanFolder (const juce::File& folder, juce::ValueTree& paren
 
     for (const auto& entry : entries)
     {
+        if (scan.filesLeft <= 0 || scan.bytesLeft == 0)
+            break;
+
         if (entry.getFileExtension() == getPresetFileExtension() && entry.existsAsFile())
-            if (auto node = makePresetNode (entry); node.isValid())
+            if (auto node = makePresetNode (entry, scan); node.isValid())
                 parent.appendChild (node, nullptr);
     }
 

@@ -33,6 +33,11 @@ public:
     static constexpr int maxFolderDepth = 16;
     static constexpr int maxFoldersPerScan = 10000;
 
+    /** Every instance scans while it is constructed, so the files read and the bytes parsed
+        are bounded as well: far above a library of a thousand presets of a few KB each. */
+    static constexpr int maxPresetFilesPerScan = 4096;
+    static constexpr size_t maxPresetBytesPerScan = 8 << 20;
+
     PresetManager (juce::AudioProcessor& owner, ConfigStore& store);
     ~PresetManager();
 
@@ -86,7 +91,7 @@ private:
     void scanFolder (const juce::File& folder, juce::ValueTree& parent, FolderScan& scan);
 
     static juce::ValueTree makeFolderNode (const juce::File& folder);
-    static juce::ValueTree makePresetNode (const juce::File& file);
+    static juce::ValueTree makePresetNode (const juce::File& file, FolderScan& scan);
     static juce::ValueTree makeDefaultNode (const juce::Identifier& type, const juce::String& name);
     static juce::String toDocument (const juce::XmlElement& element);
 

@@ -1,6 +1,7 @@
 // Where the settings file is found, how it is read and written, and how instances share it.
 #include "HostileXml.h"
 #include "StateTestSupport.h"
+#include "../platform/ChildProcessRun.h"
 #include "../platform/LockHolder.h"
 
 #include "ConfigOption.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace velvra
@@ -119,7 +121,88 @@ TEST_F (ConfigStoreTest, ALargeValidFileIsReadAndKeptWhole)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("NoOpenGLOption"), "1");
     EXPECT_EQ (xml->getStringAttribute ("HelpOpenedOption"), "1");
-    EXPECT_EQ (xml->getStringAttribute ("filler").length(), 2000000);
+    EXPECT_EQ (xml->getStringAttribute ("filler").length(), test::largeFillerLength);
+}
+
+TEST_F (ConfigStoreTest, AChangeThatWouldTakeTheFilePastTheReadersLimitsIsNotWritten)
+{
+    const auto large = test::largeDocument ("CONFIG", "NoOpenGLOption=\"1\"");
+    test::writeText (sharedConfig(), large);
+    ConfigStore store (roots.get());
+
+    EXPECT_FALSE (DefaultPresetOption (store).setValue (juce::String::repeatedString ("A", 8192)));
+    EXPECT_EQ (sharedConfig().loadFileAsString(), large);
+
+    ConfigStore later (roots.get());
+    EXPECT_TRUE (NoOpenGlOption (later).getValue() == juce::var (true)) << "the file is still read";
+}
+
+TEST_F (ConfigStoreTest, ASettingsFileThatIsNoRegularFileIsNeitherReadNorWrittenOver)
+{
+    // Reading a FIFO or /dev/zero would hold the test process for ever on a fault.
+    VELVRA_RUN_TEST_IN_CHILD_PROCESS()
+
+    const juce::ScopedJuceInitialiser_GUI messageThread;
+    const auto fifo = roots.sharedSettings().getChildFile ("fifo");
+    roots.sharedSettings().createDirectory();
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+
+    const auto isFifo = [this]
+    {
+        struct stat info {};
+        return ::lstat (sharedConfig().getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
+    };
+
+    const std::function<void()> setUps[] = {
+        [&] { ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (sharedConfig(), true)); },
+        [&] { ASSERT_TRUE (fifo.createSymbolicLink (sharedConfig(), true)); },
+        [&] { sharedConfig().deleteFile(); ASSERT_EQ (::mkfifo (sharedConfig().getFullPathName().toRawUTF8(), 0644), 0); },
+    };
+
+    for (const auto& setUp : setUps)
+    {
+        setUp();
+        const auto linkedTo = sharedConfig().getNativeLinkedTarget();
+        SCOPED_TRACE (linkedTo.isNotEmpty() ? "a link to " + linkedTo : juce::String ("a FIFO"));
+
+        // Every processor reads its options while it is constructed.
+        VelvraAudioProcessor processor;
+        auto& store = processor.getConfigStore();
+        ASSERT_EQ (store.getConfigFile(), sharedConfig());
+        EXPECT_EQ (HelpOpenedOption (store).getValue(), juce::var (false));
+        EXPECT_FALSE (NoOpenGlOption (store).setValue (true));
+
+        if (linkedTo.isNotEmpty())
+            EXPECT_EQ (sharedConfig().getNativeLinkedTarget(), linkedTo) << "still the same link";
+        else
+            EXPECT_TRUE (isFifo());
+
+        juce::StringArray names;
+        for (const auto& entry : roots.sharedSettings().findChildFiles (juce::File::findFilesAndDirectories, false))
+            names.add (entry.getFileName());
+        names.sort (false);
+        EXPECT_EQ (names.joinIntoString (" "), ".config.xml.lock config.xml fifo") << "no file took its place";
+    }
+}
+
+TEST_F (ConfigStoreTest, ALinkToARegularFileIsReadAndWrittenThrough)
+{
+    const auto real = roots.commonData().getChildFile ("elsewhere/real.xml");
+    test::writeText (real, "<CONFIG NoOpenGLOption=\"1\"/>");
+    ASSERT_EQ (::chmod (real.getFullPathName().toRawUTF8(), 0640), 0);
+    roots.sharedSettings().createDirectory();
+    ASSERT_TRUE (real.createSymbolicLink (sharedConfig(), true));
+
+    ConfigStore store (roots.get());
+    ASSERT_EQ (store.getConfigFile(), sharedConfig());
+    EXPECT_TRUE (NoOpenGlOption (store).getValue() == juce::var (true));
+    ASSERT_TRUE (HelpOpenedOption (store).setValue (true));
+
+    EXPECT_EQ (sharedConfig().getNativeLinkedTarget(), real.getFullPathName()) << "the link stays a link";
+    EXPECT_EQ (real.loadFileAsString(), header + "<CONFIG NoOpenGLOption=\"1\" HelpOpenedOption=\"1\"/>\r\n");
+    struct stat info {};
+    ::stat (real.getFullPathName().toRawUTF8(), &info);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
 }
 
 TEST_F (ConfigStoreTest, WritesOnlyWhenAValueChangesTypeOrValue)

@@ -128,9 +128,11 @@ TEST (HostState, DamagedChunksChangeNothing)
         { "length 0", makeChunk ("<VELVRASETTINGS depth=\"1\" presetName=\"x\"/>", 0) },
         { "negative length", makeChunk ("<VELVRASETTINGS depth=\"1\" presetName=\"x\"/>", (int) 0x80000000) },
         { "not XML", makeChunk ("this is not a state") },
-        { "deep nesting", makeChunk ("<VELVRASETTINGS presetName=\"x\">" + nested (30000) + "</VELVRASETTINGS>") },
+        { "deep nesting", makeChunk ("<VELVRASETTINGS presetName=\"x\">" + nested (5000) + "</VELVRASETTINGS>") },
         { "entity declarations", makeChunk ("<!DOCTYPE s [<!ENTITY e \"<VELVRASETTINGS depth='1'/>\">]><s>&e;</s>") },
         { "invalid UTF-8", makeRawChunk (invalidUtf8, sizeof (invalidUtf8) - 1, (int) sizeof (invalidUtf8) - 1) },
+        { "longer than the reader reads",
+          makeChunk ("<VELVRASETTINGS presetName=\"x\" filler=\"" + juce::String::repeatedString ("x", (int) XmlReader::maxDocumentBytes) + "\"/>") },
     };
 
     for (const auto& document : test::hostileDocuments())

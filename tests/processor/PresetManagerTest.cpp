@@ -1,6 +1,7 @@
 // The preset tree, loading and saving presets, the user default preset and the current name.
 #include "HostileXml.h"
 #include "StateTestSupport.h"
+#include "../platform/ChildProcessRun.h"
 
 #include "FileAccess.h"
 
@@ -8,6 +9,7 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <sys/stat.h>
 #include <thread>
 
 namespace velvra
@@ -283,7 +285,12 @@ TEST_F (PresetManagerTest, HostileFilesAndUserDefaultsAreNeitherListedNorApplied
 
     // Every processor scans the presets while it is constructed.
     VelvraAudioProcessor constructed;
-    const juce::StringArray listed ({ "factory default preset", "folder.preset", "Good", "x", "Large" });
+    juce::StringArray listed ({ "factory default preset", "folder.preset", "Good" });
+    for (const auto& document : documents)
+        if (document.wellFormed)
+            listed.add ("x");
+    listed.add ("Large");
+
     EXPECT_EQ (namesOf (constructed.getPresetManager().getPresetTree()), listed);
     presets.initialisePresets();
     EXPECT_EQ (namesOf (presets.getPresetTree()), listed);
@@ -316,9 +323,64 @@ TEST_F (PresetManagerTest, HostileFilesAndUserDefaultsAreNeitherListedNorApplied
     presets.loadPreset (presets.getPresetTree().getChild (1));
     EXPECT_EQ (presets.getCurrentPresetName(), "before") << "a folder in a preset file's place loads nothing";
 
-    presets.loadPreset (presets.getPresetTree().getChild (4));
+    presets.loadPreset (presets.getPresetTree().getChild (presets.getPresetTree().getNumChildren() - 1));
     EXPECT_EQ (depth->getValue(), 0.25f);
     EXPECT_EQ (presets.getCurrentPresetName(), "Large");
+}
+
+TEST_F (PresetManagerTest, FifosAndDevicesNamedAsPresetsAreSkippedWithoutBlocking)
+{
+    // A FIFO blocks open() until a writer comes and /dev/zero never ends: on a fault either
+    // would hold the test process for ever.
+    VELVRA_RUN_TEST_IN_CHILD_PROCESS()
+
+    const auto factory = roots.factoryPresets();
+    writePreset (factory.getChildFile ("good.preset"), "Good");
+
+    for (const auto& folder : { factory, roots.userPresets() })
+    {
+        ASSERT_EQ (::mkfifo (folder.getChildFile ("fifo.preset").getFullPathName().toRawUTF8(), 0644), 0);
+        ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("zero.preset"), true));
+    }
+
+    // Every processor scans the presets while it is constructed.
+    VelvraAudioProcessor constructed;
+    EXPECT_EQ (namesOf (constructed.getPresetManager().getPresetTree()),
+               juce::StringArray ({ "factory default preset", "Good" }));
+
+    presets.setCurrentPresetName ("before");
+
+    for (const auto* name : { "fifo.preset", "zero.preset" })
+    {
+        juce::ValueTree node ("P");
+        node.setProperty (PresetManager::pathProperty, factory.getChildFile (name).getFullPathName(), nullptr);
+        presets.loadPreset (node);
+    }
+
+    EXPECT_EQ (presets.getCurrentPresetName(), "before");
+}
+
+TEST_F (PresetManagerTest, AScanReadsABoundedNumberOfFilesAndBytes)
+{
+    // Links to one large preset bound the scan by its bytes, many small presets by its files.
+    const auto large = roots.commonData().getChildFile ("large.preset");
+    test::writeText (large, test::largeDocument ("VELVRASETTINGS", "presetName=\"Large\""));
+    roots.factoryPresets().createDirectory();
+
+    const auto linksThatFit = (int) (PresetManager::maxPresetBytesPerScan / (size_t) large.getSize());
+
+    for (int i = 0; i < linksThatFit + 10; ++i)
+        ASSERT_TRUE (large.createSymbolicLink (roots.factoryPresets().getChildFile ("link" + juce::String (i) + ".preset"), true));
+
+    for (int i = 0; i < PresetManager::maxPresetFilesPerScan + 10; ++i)
+        writePreset (roots.userPresets().getChildFile (juce::String (i) + ".preset"), "Small");
+
+    presets.rescanPresets();
+
+    const auto& tree = presets.getPresetTree();
+    const auto listedLinks = tree.getNumChildren() - 2; // less the factory default and the user folder
+    EXPECT_EQ (listedLinks, linksThatFit);
+    EXPECT_EQ (tree.getChild (tree.getNumChildren() - 1).getNumChildren(), PresetManager::maxPresetFilesPerScan);
 }
 
 TEST_F (PresetManagerTest, AUserDefaultThatCouldNotBeSavedIsNotShownAsStored)

@@ -1,5 +1,6 @@
 // The reader for outside XML builds the tree JUCE's parser built from the documents this plug-in
 // writes, and enforces its limits itself.
+#include "HostileXml.h"
 #include "StateTestSupport.h"
 #include "XmlReader.h"
 
@@ -85,9 +86,15 @@ TEST (XmlReader, EnforcesItsLimitsAndRefusesDocumentTypes)
     const Case cases[] = {
         { "deepest allowed",             nested (XmlReader::maxNestingDepth), true },
         { "one level too deep",          nested (XmlReader::maxNestingDepth + 1), false },
-        { "siblings do not nest",        "<r>" + juce::String::repeatedString ("<a/><b></b>", 100000) + "</r>", true },
+        { "siblings do not nest",        "<r>" + juce::String::repeatedString ("<a/><b></b>", XmlReader::maxElements / 2 - 1) + "</r>", true },
         { "most attributes allowed",     withAttributes (XmlReader::maxAttributesPerElement), true },
         { "one attribute too many",      withAttributes (XmlReader::maxAttributesPerElement + 1), false },
+        { "most names allowed",          "<r>" + test::distinctElements (XmlReader::maxDistinctNames - 1) + "</r>", true },
+        { "one name too many",           "<r a=\"\">" + test::distinctElements (XmlReader::maxDistinctNames - 1) + "</r>", false },
+        { "most elements and texts allowed",
+          "<r>" + juce::String::repeatedString ("<a/>x", XmlReader::maxElements / 2 - 1) + "<![CDATA[]]></r>", true },
+        { "one text too many",
+          "<r>" + juce::String::repeatedString ("<a/>x", XmlReader::maxElements / 2 - 1) + "<![CDATA[]]>x</r>", false },
         { "markup in values, comments and sections",
           "<?xml version=\"1.0\"?><r v=\"" + juce::String::repeatedString ("&lt;a>", 100) + "\"><!--"
               + juce::String::repeatedString ("<a>", 100) + "--><![CDATA[" + juce::String::repeatedString ("<a>", 100) + "]]></r>", true },
@@ -128,6 +135,18 @@ TEST (XmlReader, AnAttributeNamedTwiceReadsAsItsLastValueAtTheFirstPlace)
     ASSERT_NE (most, nullptr);
     EXPECT_EQ (most->getStringAttribute ("a"), juce::String (XmlReader::maxRepeatedAttributes - 1));
     EXPECT_EQ (read (repeated (XmlReader::maxRepeatedAttributes)), nullptr) << "with the child's repeat, one too many";
+
+    // Every repeat is one more pass over the whole document, which bounds the repeats a large
+    // document may hold.
+    const auto large = [&] (int repeats)
+    {
+        const auto filler = juce::String::repeatedString ("x", (int) XmlReader::maxDocumentBytes / 2);
+        return repeated (repeats).replace ("<c ", "<c filler=\"" + filler + "\" ");
+    };
+    // n repeats of "a" and the child's one take n + 2 passes.
+    const auto passesAllowed = (int) (XmlReader::maxReparsedBytes / (XmlReader::maxDocumentBytes / 2 + 100));
+    EXPECT_NE (read (large (passesAllowed - 2)), nullptr);
+    EXPECT_EQ (read (large (passesAllowed)), nullptr);
 }
 
 TEST (XmlReader, TextEndsAtTheFirstZeroByteUnlessTheDocumentIsUtf16)
