@@ -160,15 +160,14 @@ constexpr double sampleRate = 48000.0;
 constexpr int maxBlockSize = 512;
 constexpr int numBlocks = 120;
 
-// Runs a warm-up and then the work on a thread of their own, as a host's processing thread would
-// run the plug-in, and counts every allocation the work makes.
-long allocationsOnAThreadOfItsOwn (const std::function<void()>& warmUp, const std::function<void()>& work)
+// Runs the work on a fresh thread of its own, as a host's processing thread (from a pool that
+// starts and ends threads as it likes) would run the plug-in, and counts every allocation it makes.
+long allocationsOnAFreshThread (const std::function<void()>& work)
 {
     allocations = 0;
     for (auto& c : callers)
         c = nullptr;
     std::thread thread ([&] {
-        warmUp();
         countingThisThread = true;
         work();
         countingThisThread = false;
@@ -222,18 +221,14 @@ struct Session
         instance.processBlock (block, midi);
     }
 
-    // What a thread does once in its life and never again: the dynamic loader gives it its block
-    // of the plug-in's thread-local variables when the plug-in first touches one (the VST3
-    // wrapper's flag, on a parameter change), and JUCE's VST 2.4 wrapper adds a holder for its
-    // per-thread flag. Both follow from the first change of a value, which is put back after a block.
-    void firstUseOfTheThread()
+    // The first block of a thread brings a parameter change, so whatever a thread does once in its
+    // life is counted too: the dynamic loader allocates a thread's block of a loaded library's
+    // dynamic thread-local variables when the library first touches one, and a per-thread holder
+    // made on first use allocates as well; the wrappers' flags for parameter changes are both.
+    void changeForTheFirstBlock()
     {
-        processBlock (maxBlockSize);
         const float value = wet.getValue();
         wet.setValue (value < 0.5f ? 1.0f : 0.0f);
-        processBlock (maxBlockSize);
-        wet.setValue (value);
-        processBlock (maxBlockSize);
     }
 };
 
@@ -306,8 +301,13 @@ TEST_P (AudioThreadAllocation, NoneWhileProcessing)
     Session session { *instance, format };
     scenario->setUp (session);
     instance->prepareToPlay (sampleRate, maxBlockSize);
+    // JUCE's VST3 host allocates its queue of parameter changes at an instance's first change,
+    // whichever thread makes it: that is the test host's own, so it happens here, before counting.
+    session.changeForTheFirstBlock();
+    session.processBlock (maxBlockSize);
 
-    const long counted = allocationsOnAThreadOfItsOwn ([&] { session.firstUseOfTheThread(); }, [&] {
+    const long counted = allocationsOnAFreshThread ([&] {
+        session.changeForTheFirstBlock();
         for (int block = 0; block < numBlocks; ++block)
             session.processBlock (scenario->beforeBlock (session, block));
     });
@@ -322,7 +322,7 @@ TEST (AudioThreadAllocation, CounterSeesAllocationsOnThatThreadOnly)
     ASSERT_NE (hooksInstalled, 0);
 #endif
     // Kept through volatile pointers: the compiler may drop an allocation that is freed at once.
-    const long counted = allocationsOnAThreadOfItsOwn ([] {}, [] {
+    const long counted = allocationsOnAFreshThread ([] {
         std::vector<double>* volatile vector = new std::vector<double> (100);
         delete vector;
         void* volatile block = std::malloc (10);
