@@ -24,6 +24,16 @@ namespace
 
         return candidate.existsAsFile() && ! FileAccess::isWriteProtected (candidate);
     }
+
+    // A value tree holds no text, and JUCE's conversion asserts on any: text in the file (the
+    // store never writes any) is left out of the store's view, and so out of what it writes back.
+    void removeText (juce::XmlElement& xml)
+    {
+        xml.deleteAllTextElements();
+
+        for (auto* child : xml.getChildIterator())
+            removeText (*child);
+    }
 }
 
 ConfigStore::ConfigStore (const FolderRoots& rootsToUse, int lockTimeout)
@@ -168,7 +178,10 @@ std::optional<juce::ValueTree> ConfigStore::readFile() const
         return juce::ValueTree();
 
     if (auto xml = XmlReader::parseFile (configFile))
+    {
+        removeText (*xml);
         return juce::ValueTree::fromXml (*xml);
+    }
 
     return std::nullopt;
 }
