@@ -327,15 +327,17 @@ void PresetManager::tellListeners (const juce::String& name)
     listeners.call ([&name] (PresetListener& listener) { listener.presetChanged (name); });
 }
 
+// JUCE's VST3 wrapper on Linux makes and deletes the editor on the host's thread while it holds
+// the message manager's lock, which keeps the listeners from being told meanwhile.
 void PresetManager::addPresetListener (PresetListener* listener)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     listeners.add (listener);
 }
 
 void PresetManager::removePresetListener (PresetListener* listener)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     listeners.remove (listener);
 }
 

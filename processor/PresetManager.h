@@ -70,7 +70,7 @@ public:
     juce::String getCurrentPresetName() const;
     void setCurrentPresetName (juce::String name);
 
-    // [message thread]
+    // [message thread, or message manager locked]
     void addPresetListener (PresetListener* listener);
     void removePresetListener (PresetListener* listener);
 

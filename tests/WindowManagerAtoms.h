@@ -1,5 +1,5 @@
-// What a window manager would have done for the tests' private X server, shared by the test
-// programs that open windows.
+// What a window manager and a host would have done for the tests' private X server, shared by the
+// test programs that open windows.
 #pragma once
 
 #include <dlfcn.h>
@@ -20,6 +20,15 @@ inline void createWindowManagerAtoms()
     auto* xlib = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
     if (xlib == nullptr)
         return;
+
+    // The test programs share one X server, so a window JUCE asks about (the one with the focus,
+    // say) may belong to another test process and be gone by then. Xlib's default handler ends
+    // the process on the error that follows; JUCE ignores such errors in a standalone app and
+    // leaves the handler to the host in a plug-in, so the tests, as that host, ignore them too.
+    using ErrorHandler = int (*) (void*, void*);
+    using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+    if (const auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (xlib, "XSetErrorHandler")))
+        setErrorHandler ([] (void*, void*) { return 0; });
 
     using OpenDisplay = void* (*) (const char*);
     using InternAtom = unsigned long (*) (void*, const char*, int);

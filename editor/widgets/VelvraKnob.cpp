@@ -171,6 +171,10 @@ void VelvraKnob::paint (juce::Graphics& g)
         g.strokePath (arc, stroke);
     }
 
+    // The body's shading is made by updateLayout; a knob shown before that has no body yet.
+    if (bodyGradient.getNumColours() == 0)
+        return;
+
     g.setGradientFill (bodyGradient);
     g.fillEllipse (centre.x - diameter / 2.0f - 0.5f, centre.y - diameter / 2.0f - 0.5f, diameter + 1.0f, diameter + 1.0f);
 }

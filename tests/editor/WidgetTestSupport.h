@@ -59,6 +59,10 @@ struct WidgetFixture : EditorFixture
         return *widget;
     }
 
+    /** Puts the panel in a window of its own: a text editor takes the keyboard focus, which only
+        a component on the screen can have. */
+    void showOnScreen() { panel.addToDesktop (0); }
+
     /** Runs a widget's 33 ms timer step, as the message loop would. */
     template <typename Widget>
     void tick (Widget& widget, int times = 1)

@@ -1,6 +1,7 @@
 // The audio loop runs while other threads hammer every setter and read the display: under
 // ThreadSanitizer this proves the hand-off race-free; everywhere it proves no value is lost.
 #include "EngineDriver.h"
+#include "../WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace velvra::test;
 
 namespace
 {
-    void hammerSetters (DspModule& engine, std::atomic<bool>& stop, unsigned seed)
+    void hammerSetters (DspModule& engine, std::atomic<bool>& stop, std::atomic<long>& rounds, unsigned seed)
     {
         std::mt19937 random (seed);
         std::uniform_real_distribution<double> unit (0.0, 1.0);
@@ -21,6 +22,7 @@ namespace
             automateRandomly (engine, random);
             engine.setOversampling ((int) (unit (random) * 3.0) % 3);
             engine.setResolution ((int) (unit (random) * 3.0) % 3);
+            rounds.fetch_add (1);
         }
     }
 
@@ -50,14 +52,15 @@ TEST (Concurrency, SettersAndDisplayRunBesideTheAudioLoop)
     engine.prepare (48000.0, 256, 2);
 
     std::atomic<bool> stop { false };
-    std::atomic<long> reads { 0 };
-    std::thread setterA (hammerSetters, std::ref (engine), std::ref (stop), 1u);
-    std::thread setterB (hammerSetters, std::ref (engine), std::ref (stop), 2u);
+    std::atomic<long> reads { 0 }, roundsA { 0 }, roundsB { 0 };
+    std::thread setterA (hammerSetters, std::ref (engine), std::ref (stop), std::ref (roundsA), 1u);
+    std::thread setterB (hammerSetters, std::ref (engine), std::ref (stop), std::ref (roundsB), 2u);
     std::thread display (readDisplay, std::ref (engine), std::ref (stop), std::ref (reads));
 
     Signal audio = noise (2, 256, 0.5);
-    std::mt19937 random (3);
-    for (int block = 0; block < 300; ++block)
+    int block = 0;
+    bool finite = true;
+    const auto playBlock = [&]
     {
         // The audio thread is a setter too: hosts apply automation inside the process call.
         engine.setBandFrequency (block % 5, 500.0 + 20.0 * block);
@@ -65,14 +68,20 @@ TEST (Concurrency, SettersAndDisplayRunBesideTheAudioLoop)
         processBlock (engine, audio, 0, 256, block % 17 == 0, bothDrives[block % 2]);
         for (auto& channel : audio)
             for (auto& x : channel)
-                ASSERT_TRUE (std::isfinite (x));
-    }
+                finite = finite && std::isfinite (x);
+        ++block;
+    };
+    // The audio loop goes on until every other thread has worked beside it many times over,
+    // however the machine schedules them.
+    const bool allRan = waitFor ([&] { return ! finite || (block >= 300 && reads >= 100 && roundsA >= 100 && roundsB >= 100); },
+                                 playBlock);
 
     stop = true;
     setterA.join();
     setterB.join();
     display.join();
-    EXPECT_GT (reads.load(), 0);
+    ASSERT_TRUE (finite) << "block " << block;
+    EXPECT_TRUE (allRan) << reads << " reads, " << roundsA << " and " << roundsB << " setter rounds in " << block << " blocks";
 
     // Values set while the audio thread reconfigures are not lost: the last one of each wins.
     auto finalBands = [] (DspModule& e) {

@@ -1,8 +1,9 @@
 // The editor of the built VST3 bundle and VST 2.4 library, opened the way a host opens it: in a
-// real top-level window on the X server, for a few hundred milliseconds of message loop while
-// another thread processes audio, then closed, reopened and the instance destroyed; with OpenGL
-// allowed and with it forced off by the installer's marker file.
+// real top-level window on the X server, for a few hundred milliseconds of message loop and at
+// least as many blocks as another thread processes meanwhile, then closed, reopened and the
+// instance destroyed; with OpenGL allowed and with it forced off by the installer's marker file.
 #include "HostedPlugin.h"
+#include "../WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,15 @@ TEST_P (HostedEditor, OpensInAWindowBesideAudioClosesAndReopens)
 
             window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             window->setVisible (true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+            const int blocksBefore = audio.getBlocksPlayed();
+            int slices = 0;
+            const auto runSlice = [&]
+            {
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+                ++slices;
+            };
+            EXPECT_TRUE (waitFor ([&] { return slices >= 8 && audio.getBlocksPlayed() >= blocksBefore + 20; }, runSlice))
+                << "the window's message loop ran beside audio";
             EXPECT_TRUE (window->isShowing());
             EXPECT_EQ (window->getBounds().getWidth(), 727);
         }

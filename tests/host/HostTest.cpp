@@ -1,6 +1,7 @@
 // The built VST3 bundle and VST 2.4 library, loaded through JUCE's hosting code: identity, bus
 // layouts, latency, parameters with their text forms, audio, host bypass and the state chunk.
 #include "HostedPlugin.h"
+#include "../WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -160,8 +161,8 @@ TEST_P (HostedPlugin, LatencyFollowsTheSampleRate)
     instance->setRateAndBufferSizeDetails (96000.0, blockSize);
     instance->prepareToPlay (96000.0, blockSize);
     // A VST3 plug-in reports the change through the host's message thread.
-    for (int i = 0; i < 100 && instance->getLatencySamples() != 8192; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    waitFor ([&] { return instance->getLatencySamples() == 8192; },
+             [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (10); });
     EXPECT_EQ (instance->getLatencySamples(), 8192);
     EXPECT_NEAR (instance->getTailLengthSeconds(), 8192.0 / 44100.0, format() == Format::vst3 ? 1.0e-3 : 1.0)
         << "VST 2.4 hosts do not hear of the tail";

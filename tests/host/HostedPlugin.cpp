@@ -105,6 +105,7 @@ void AudioThread::run()
             for (int channel = 0; channel < 2; ++channel)
                 buffer.setSample (channel, i, 0.5f * (float) std::sin (phase));
         instance.processBlock (buffer, midi);
+        ++blocksPlayed;
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
 }

@@ -53,11 +53,14 @@ public:
     explicit AudioThread (juce::AudioPluginInstance& instanceToPlay);
     ~AudioThread();
 
+    int getBlocksPlayed() const noexcept { return blocksPlayed; }
+
 private:
     void run();
 
     juce::AudioPluginInstance& instance;
     std::atomic<bool> stop { false };
+    std::atomic<int> blocksPlayed { 0 };
     std::thread thread;
 };
 

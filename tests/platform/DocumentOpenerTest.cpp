@@ -1,6 +1,7 @@
 // Documents and addresses reach the desktop's opener as one argument, without a shell.
 #include "DocumentOpener.h"
 #include "TemporaryFolder.h"
+#include "../WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,7 @@ protected:
     // The opener runs detached, so its record appears some time after open() returns.
     juce::String waitForRecord() const
     {
-        for (int i = 0; i < 1000 && ! record.existsAsFile(); ++i)
-            juce::Thread::sleep (10);
-
+        test::waitFor ([this] { return record.existsAsFile(); }, [] { juce::Thread::sleep (10); });
         return record.loadFileAsString();
     }
 

@@ -309,26 +309,45 @@ TEST_F (ConfigStoreTest, ALockHeldElsewhereSkipsLoadAndSaveWithoutLosingTheFile)
 
 TEST_F (ConfigStoreTest, AfterATimedOutWaitReadsWaitAgainOnlyOnceATimeoutHasPassed)
 {
-    // Long enough that the reads below surely fall inside the pause even on a loaded machine.
-    constexpr int timeoutMs = 1000;
     const juce::String original ("<CONFIG DefaultPresetOption=\"user's preset\"/>");
     test::writeText (sharedConfig(), original);
 
     std::optional<test::LockHolder> holder (std::in_place, lockFile());
     ASSERT_TRUE (holder->holding);
-    ConfigStore store (roots.get(), timeoutMs);
-    EXPECT_EQ (store.getLockTimeouts(), 1);
 
-    EXPECT_EQ (DefaultPresetOption (store).getValue(), juce::var (juce::String()));
-    EXPECT_EQ (HelpOpenedOption (store).getValue(), juce::var (false));
-    EXPECT_EQ (NoOpenGlOption (store).getValue(), juce::var (false));
-    EXPECT_EQ (store.getLockTimeouts(), 1) << "no read waited";
-    EXPECT_EQ (sharedConfig().loadFileAsString(), original) << "no default was written";
+    // The pause begins where the constructor's wait times out, at least one timeout after the
+    // constructor began, so reads over by two timeouts after that surely fell inside it. A
+    // machine too slow for that tries again with a longer timeout.
+    struct Reads
+    {
+        juce::var preset, helpOpened, noOpenGl;
+        int timeouts = 0;
+        juce::String file;
+    } reads;
+    std::optional<ConfigStore> store;
+    int timeoutMs = 250;
+    for (;; timeoutMs *= 4)
+    {
+        const auto began = std::chrono::steady_clock::now();
+        store.emplace (roots.get(), timeoutMs);
+        ASSERT_EQ (store->getLockTimeouts(), 1);
+        reads = { DefaultPresetOption (*store).getValue(), HelpOpenedOption (*store).getValue(),
+                  NoOpenGlOption (*store).getValue(), store->getLockTimeouts(), sharedConfig().loadFileAsString() };
+        if (std::chrono::steady_clock::now() < began + 2 * std::chrono::milliseconds (timeoutMs))
+            break;
+        ASSERT_LT (timeoutMs, 60000) << "no timeout was long enough for three reads";
+    }
+
+    EXPECT_EQ (reads.preset, juce::var (juce::String()));
+    EXPECT_EQ (reads.helpOpened, juce::var (false));
+    EXPECT_EQ (reads.noOpenGl, juce::var (false));
+    EXPECT_EQ (reads.timeouts, 1) << "no read waited";
+    EXPECT_EQ (reads.file, original) << "no default was written";
 
     holder.reset();
     std::this_thread::sleep_for (std::chrono::milliseconds (timeoutMs));
-    EXPECT_EQ (DefaultPresetOption (store).getValue(), juce::var ("user's preset")) << "read again later";
-    EXPECT_EQ (store.getLockTimeouts(), 1);
+    EXPECT_EQ (DefaultPresetOption (*store).getValue(), juce::var ("user's preset")) << "read again later";
+    EXPECT_EQ (store->getLockTimeouts(), 1);
 }
 
 TEST_F (ConfigStoreTest, AProcessorConstructedWhileTheLockIsHeldWaitsOnce)

@@ -2,6 +2,7 @@
 // the block drive, layouts and identity values.
 #include "RecordingEngine.h"
 #include "VelvraAudioProcessor.h"
+#include "../WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -238,11 +239,16 @@ TEST_F (ProcessorWithRecordingEngine, ChangesDuringEngineCreationAreKept)
 TEST_F (ProcessorWithRecordingEngine, ChangesFromAnotherThreadDuringCreationAreKept)
 {
     std::atomic<bool> stop { false };
+    std::atomic<int> writes { 0 };
     std::thread writer ([&] {
-        for (float v = 0.0f; ! stop; v = v > 0.9f ? 0.0f : v + 0.01f)
+        for (float v = 0.0f; ! stop; v = v > 0.9f ? 0.0f : v + 0.01f, ++writes)
             byId ("wet").setValue (v);
     });
-    log.onPrepare = [] { std::this_thread::sleep_for (std::chrono::milliseconds (2)); };
+    // The engine's creation lasts until the writer has changed the value many times over.
+    log.onPrepare = [&] {
+        const int before = writes;
+        test::waitFor ([&] { return writes >= before + 100; }, [] { std::this_thread::yield(); });
+    };
     processor.prepareToPlay (48000.0, 256);
     stop = true;
     writer.join();

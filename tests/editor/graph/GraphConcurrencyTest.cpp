@@ -3,6 +3,7 @@
 // ThreadSanitizer this proves the display hand-off race-free; everywhere it proves that each
 // paint draws one consistent snapshot that nobody changes underneath it.
 #include "GraphFixture.h"
+#include "../../WaitFor.h"
 
 #include <atomic>
 #include <cmath>
@@ -82,10 +83,12 @@ TEST_F (GraphConcurrency, PaintsOneConsistentSnapshotWhileTheEngineRunsAndTheBan
         }
     });
 
+    // Painting goes on until the audio thread has switched the layout under it a few times and
+    // a good number of paints have raced the other threads, however slowly they run.
     juce::Image image (juce::Image::ARGB, width, height, true);
     std::vector<int> binCountsSeen;
-    const auto until = juce::Time::getMillisecondCounter() + 1500;
-    while (juce::Time::getMillisecondCounter() < until)
+    int paints = 0;
+    const auto paintOnce = [&]
     {
         graph->timerCallback();
         const auto before = read (graph->getSnapshot());
@@ -101,12 +104,16 @@ TEST_F (GraphConcurrency, PaintsOneConsistentSnapshotWhileTheEngineRunsAndTheBan
         ASSERT_EQ (read (graph->getSnapshot()), before) << "nothing changed what the paint read";
         if (binCountsSeen.empty() || binCountsSeen.back() != before.bins)
             binCountsSeen.push_back (before.bins);
-    }
+        ++paints;
+    };
+    const bool sawLayoutsChange = waitFor ([&] { return HasFatalFailure() || (binCountsSeen.size() >= 4 && paints >= 20); },
+                                           paintOnce);
 
     stop = true;
     audio.join();
     automation.join();
-    EXPECT_GT (binCountsSeen.size(), 1u) << "the layouts changed while painting";
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_TRUE (sawLayoutsChange) << "the layouts changed while painting: " << binCountsSeen.size() << " seen in " << paints << " paints";
     for (auto p : pathPoints (graph->getReductionCurve().getPath()))
         ASSERT_TRUE (std::isfinite (p.x) && std::isfinite (p.y));
 }

@@ -242,8 +242,9 @@ TEST_F (PresetMenuTest, saveAsksForAFileInTheUserFolderAndListsTheSavedPreset)
     for (const auto* chosen : { "New Tone", "Bright.preset" })
     {
         click (browser().getSaveButton());
-        answerSaveDialog (roots.userPresets().getChildFile (chosen));
-        const auto name = juce::File (chosen).getFileNameWithoutExtension();
+        const auto file = roots.userPresets().getChildFile (chosen);
+        answerSaveDialog (file);
+        const auto name = file.getFileNameWithoutExtension();
 
         EXPECT_TRUE (roots.userPresets().getChildFile (name + ".preset").existsAsFile()) << chosen;
         EXPECT_EQ (browser().getTitleLabel().getText(), name);

@@ -15,6 +15,7 @@ struct Slider : WidgetFixture
 {
     NumberSlider& makeSlider()
     {
+        showOnScreen();
         auto& slider = place (new NumberSlider (trim), { 161, 326, 50, 16 });
         slider.applyColours();
         slider.setHoverAlpha (0.5f);

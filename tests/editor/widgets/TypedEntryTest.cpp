@@ -79,6 +79,7 @@ struct TypedEntry : WidgetFixture, ::testing::WithParamInterface<std::tuple<Widg
     // Types the text into the widget's editor and closes it with the text kept, as return does.
     void type (juce::Label& field, const juce::String& text)
     {
+        showOnScreen();
         field.showEditor();
         ASSERT_NE (field.getCurrentTextEditor(), nullptr);
         field.getCurrentTextEditor()->setText (text, false);

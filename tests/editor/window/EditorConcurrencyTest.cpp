@@ -2,6 +2,7 @@
 // host thread automates every parameter and another restores the state (which announces a preset
 // name). Under ThreadSanitizer this proves the editor's hand-offs race-free.
 #include "EditorWindowFixture.h"
+#include "../../WaitFor.h"
 
 #include <atomic>
 #include <random>
@@ -24,10 +25,11 @@ TEST_F (EditorWindowFixture, TheOpenEditorTicksBesideAudioAutomationAndStateRest
     auto& e = openEditor();
     e.setVisible (true);
     std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, writes { 0 }, restores { 0 };
 
     std::thread audio ([&]
                        {
-                           for (int block = 0; block < 4000 && ! stop; ++block)
+                           for (; blocks < 4000 && ! stop; ++blocks)
                                playSine (4000.0, 0.5f, 1);
                        });
     std::thread automation ([&]
@@ -35,7 +37,7 @@ TEST_F (EditorWindowFixture, TheOpenEditorTicksBesideAudioAutomationAndStateRest
                                 std::mt19937 random (11);
                                 std::uniform_real_distribution<float> unit (0.0f, 1.0f);
                                 const auto& all = processor.getParameters();
-                                for (int i = 0; i < 20000 && ! stop; ++i)
+                                for (int i = 0; i < 20000 && ! stop; ++i, ++writes)
                                 {
                                     // Oversampling and resolution stay put: each change rebuilds the engine.
                                     auto* p = all[i % all.size()];
@@ -45,30 +47,36 @@ TEST_F (EditorWindowFixture, TheOpenEditorTicksBesideAudioAutomationAndStateRest
                                         std::this_thread::yield();
                                 }
                             });
-    std::thread restores ([&]
-                          {
-                              for (int i = 0; i < 200 && ! stop; ++i)
-                              {
-                                  processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-                                  std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                              }
-                          });
+    std::thread restorer ([&]
+                           {
+                               for (; restores < 200 && ! stop; ++restores)
+                               {
+                                   processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                                   std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                               }
+                           });
 
-    for (int i = 0; i < 20; ++i)
+    int round = 0;
+    const auto oneRound = [&]
     {
         runMessageLoopFor (40);
         e.createComponentSnapshot (e.getLocalBounds());
-        if (i == 8)
+        if (round == 8)
             e.showPresetMenu();
-        if (i == 14)
+        if (round == 14)
             e.closePresetMenu();
-    }
+        ++round;
+    };
+    // The editor keeps ticking until each other thread has done a share of its work beside it,
+    // however slowly the machine runs them.
+    const bool allRan = waitFor ([&] { return round >= 20 && blocks >= 100 && writes >= 2000 && restores >= 20; }, oneRound);
 
     stop = true;
-    for (auto* t : { &audio, &automation, &restores })
+    for (auto* t : { &audio, &automation, &restorer })
         t->join();
-    runMessageLoopFor (20);
+    dispatchPendingMessages();
 
+    EXPECT_TRUE (allRan) << blocks << " blocks, " << writes << " writes, " << restores << " restores";
     EXPECT_EQ (panel().getToolbar().getPresetButton().getButtonText(), "restored");
 }
 

@@ -17,13 +17,15 @@ struct EditorSnapshotTest : EditorWindowFixture
         prepare();
     }
 
-    /** The editor's timers run while the sine keeps playing, so every easing settles. */
+    /** The editor ticks while the sine keeps playing, until every easing has settled. */
     juce::Image settle (const juce::String& name)
     {
         for (int i = 0; i < 12; ++i)
         {
             playSine (4000.0, 0.5f, 8);
-            runMessageLoopFor (40);
+            for (int tick = 0; tick < 3; ++tick)
+                tickEditor();
+            dispatchPendingMessages();
         }
         return snapshot (*editor, name);
     }

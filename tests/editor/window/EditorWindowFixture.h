@@ -7,6 +7,10 @@
 #include "../WidgetTestSupport.h"
 
 #include "VelvraAudioProcessorEditor.h"
+#include "widgets/NumberSlider.h"
+#include "widgets/VelvraKnob.h"
+#include "widgets/VelvraSelector.h"
+#include "widgets/VelvraToggle.h"
 
 #include <memory>
 
@@ -40,6 +44,10 @@ struct EditorWindowFixture : RunningGraphFixture
         }
     }
 
+    /** Steps every animation shown in the editor once, as one tick of their timers would: a test
+        that needs the drawing settled counts ticks instead of hoping the timers fired. */
+    void tickEditor() { tickAll (*editor); }
+
     juce::File manualFile() const { return roots.sharedSettings().getChildFile ("velvra_ManualFAQ.pdf"); }
     juce::File markerFile() const { return roots.sharedSettings().getChildFile ("disableOpenGL.xml"); }
 
@@ -48,6 +56,25 @@ struct EditorWindowFixture : RunningGraphFixture
 
     juce::StringArray opened;
     std::unique_ptr<VelvraAudioProcessorEditor> editor;
+
+private:
+    template <typename Animated>
+    static void tickIf (juce::Component& c)
+    {
+        if (auto* animated = dynamic_cast<Animated*> (&c))
+            animated->timerCallback();
+    }
+
+    static void tickAll (juce::Component& c)
+    {
+        tickIf<VelvraGraph> (c);
+        tickIf<VelvraKnob> (c);
+        tickIf<NumberSlider> (c);
+        tickIf<VelvraToggle> (c);
+        tickIf<VelvraSelector> (c);
+        for (auto* child : c.getChildren())
+            tickAll (*child);
+    }
 };
 
 } // namespace velvra::test
