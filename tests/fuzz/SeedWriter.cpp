@@ -2,7 +2,6 @@
 // default exactly as this build writes them, so fuzzing starts from real documents; then every
 // hand-made hostile document of the seeds folder, and large ones made here, in the form each
 // target reads (a chunk, a file, Base64 text), and the hostile chunks aimed at the wrappers.
-// Documents of the seeds folder's "after-reader-fixes" go to separate "pending-" folders.
 #include "FuzzSupport.h"
 #include "../host/HostileChunks.h"
 
@@ -162,12 +161,9 @@ int main (int argc, char** argv)
                 writeSeed (corpus.getChildFile (target), "hostile-chunk-" + juce::String ((int) i), hostile[i].bytes);
 
         writeDocuments (corpus, {}, seeds.getChildFile ("documents"));
-        for (const auto& [name, document] : costlyDocuments (64 * 1024))
-            writeDocument (corpus, {}, name, document);
-
-        writeDocuments (corpus, "pending-", seeds.getChildFile ("after-reader-fixes"));
-        for (const auto& [name, document] : costlyDocuments (4 * 1024 * 1024))
-            writeDocument (corpus, "pending-", name, document);
+        for (const auto size : { 64 * 1024, 4 * 1024 * 1024 })
+            for (const auto& [name, document] : costlyDocuments (size))
+                writeDocument (corpus, {}, name + "-" + juce::String (size / 1024) + "k", document);
 
         // libFuzzer writes what it finds into the first folder it is given, which must exist.
         for (const auto* target : { "chunk", "preset", "config", "userdefault", "vst3", "vst2" })
