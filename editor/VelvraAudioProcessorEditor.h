@@ -12,9 +12,11 @@
 #include "overlays/MenuListener.h"
 #include "overlays/MenuToolbar.h"
 #include "overlays/PresetMenu.h"
+#include "widgets/Animation.h"
 
 #include "ConfigOption.h"
 #include "PresetListener.h"
+#include "StrandedXEvents.h"
 #include "VelvraAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -75,6 +77,8 @@ private:
     NoOpenGlOption noOpenGl;
     ForceNoOpenGlOption forceNoOpenGl;
     juce::TooltipWindow tooltipWindow { this };
+    // OpenGL's swaps on the render thread leave X events in Xlib's queue: typed keys among them.
+    StrandedXEvents strandedXEvents { animationTickMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelvraAudioProcessorEditor)
 };

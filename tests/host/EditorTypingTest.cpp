@@ -293,12 +293,7 @@ TEST_P (EditorTyping, TypedValuesLandWholeAndNothingElseMoves)
 
 std::string nameOf (const ::testing::TestParamInfo<std::tuple<Format, bool>>& info)
 {
-    if (! std::get<1> (info.param))
-        return "Software";
-
-    // With OpenGL, the VST 2.4 editor still loses an entry typed right after another one now
-    // and then; until that is found, this case runs with --gtest_also_run_disabled_tests.
-    return std::get<0> (info.param) == Format::vst2 ? "DISABLED_OpenGl" : "OpenGl";
+    return std::get<1> (info.param) ? "OpenGl" : "Software";
 }
 
 INSTANTIATE_TEST_SUITE_P (Vst3Typing, EditorTyping, ::testing::Combine (::testing::Values (Format::vst3), ::testing::Bool()), nameOf);
