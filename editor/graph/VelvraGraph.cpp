@@ -62,7 +62,7 @@ void VelvraGraph::timerCallback()
 {
     // A window the host has hidden, or one minimised, draws nothing: the graph rests until it is
     // back on screen. A graph without a window (painted into images) keeps ticking.
-    if (getPeer() != nullptr && ! WindowVisibility::isOnScreen (*this))
+    if (WindowVisibility::isHidden (*this))
         return;
 
     refreshSnapshot();

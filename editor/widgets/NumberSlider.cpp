@@ -4,6 +4,7 @@
 #include "Animation.h"
 #include "AudioParamFloatSync.h"
 #include "PointerPosition.h"
+#include "WindowVisibility.h"
 
 #include "look/Alpha.h"
 
@@ -119,6 +120,10 @@ void NumberSlider::refreshText (bool force)
 void NumberSlider::timerCallback()
 {
     drag.endIfHidden (*this);
+    // In a window the host has hidden or minimised, the widget rests: no pointer queries.
+    if (WindowVisibility::isHidden (*this))
+        return;
+
     refreshText (false);
     updateHover();
     easeBackground();

@@ -4,6 +4,7 @@
 #include "Animation.h"
 #include "AudioParamFloatSync.h"
 #include "PointerPosition.h"
+#include "WindowVisibility.h"
 
 #include "look/Alpha.h"
 
@@ -236,6 +237,10 @@ void VelvraKnob::visibilityChanged()
 void VelvraKnob::timerCallback()
 {
     drag.endIfHidden (*this);
+    // In a window the host has hidden or minimised, the widget rests: no pointer queries.
+    if (WindowVisibility::isHidden (*this))
+        return;
+
     easeRingWidth();
 
     if (! valueLabel.isBeingEdited())

@@ -6,6 +6,7 @@
 #include "AudioParamChoiceSync.h"
 #include "ParameterEdit.h"
 #include "PointerPosition.h"
+#include "WindowVisibility.h"
 
 #include "look/Alpha.h"
 
@@ -98,7 +99,8 @@ void VelvraSelector::menuClosed (int result)
 
 void VelvraSelector::timerCallback()
 {
-    if (menuOpen)
+    // In a window the host has hidden or minimised, the widget rests: no pointer queries.
+    if (menuOpen || WindowVisibility::isHidden (*this))
         return;
 
     setText (parameter.getText (parameter.getValue(), 10), juce::dontSendNotification);

@@ -5,6 +5,7 @@
 #include "AudioParamChoiceSync.h"
 #include "ParameterEdit.h"
 #include "PointerPosition.h"
+#include "WindowVisibility.h"
 
 namespace velvra
 {
@@ -116,6 +117,10 @@ void VelvraToggle::mouseDown (const juce::MouseEvent&)
 
 void VelvraToggle::timerCallback()
 {
+    // In a window the host has hidden or minimised, the widget rests: no pointer queries.
+    if (WindowVisibility::isHidden (*this))
+        return;
+
     // The hover circle is centred at (c, c) whatever the height, as the disc is in a 2c-high toggle.
     const auto c = (float) getDiscCentre().x;
     const auto pointer = PointerPosition::relativeTo (*this).toFloat();

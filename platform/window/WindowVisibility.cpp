@@ -15,7 +15,7 @@ bool isVisibleWithParents (const juce::Component& component)
     return true;
 }
 
-bool isViewable (::Window window)
+bool askIsViewable (::Window window)
 {
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
     if (display == nullptr)
@@ -28,15 +28,32 @@ bool isViewable (::Window window)
 
     return attributes.map_state == IsViewable;
 }
+
+bool isViewable (::Window window)
+{
+    // The last answer, for the window asked about last: an editor's widgets all ask for one.
+    struct Answer
+    {
+        ::Window window = 0;
+        juce::uint32 time = 0;
+        bool viewable = true;
+    };
+    static Answer last;
+
+    const auto now = juce::Time::getMillisecondCounter();
+    if (last.window != window || now - last.time >= WindowVisibility::answerLifetimeMs)
+        last = { window, now, askIsViewable (window) };
+    return last.viewable;
+}
 } // namespace
 
-bool WindowVisibility::isOnScreen (const juce::Component& component)
+bool WindowVisibility::isHidden (const juce::Component& component)
 {
-    if (! isVisibleWithParents (component))
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
         return false;
 
-    auto* peer = component.getPeer();
-    return peer != nullptr && isViewable ((::Window) (juce::pointer_sized_uint) peer->getNativeHandle());
+    return ! isVisibleWithParents (component) || ! isViewable ((::Window) (juce::pointer_sized_uint) peer->getNativeHandle());
 }
 
 } // namespace velvra

@@ -3,6 +3,7 @@
 // moves and while its window is on screen, and the weighting curve that repaints only when the
 // engine says it changed. No curve value ever puts a NaN into a path.
 #include "GraphFixture.h"
+#include "WindowVisibility.h"
 
 #include <cmath>
 #include <functional>
@@ -199,6 +200,8 @@ TEST_F (ReductionCurveTest, TheGraphRestsWhileItsWindowIsOffScreen)
         const int refreshes = engine->refreshes;
         counter->requests = 0;
         setAllGains (gain *= 0.5);
+        // The graph asks the X server afresh once the last answer has expired.
+        juce::Thread::sleep ((int) WindowVisibility::answerLifetimeMs + 1);
         graph->timerCallback();
         EXPECT_EQ (engine->refreshes > refreshes, c.ticks) << c.state;
         EXPECT_EQ (counter->requests > 0, c.ticks) << c.state;
