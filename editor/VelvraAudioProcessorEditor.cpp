@@ -55,14 +55,22 @@ void VelvraAudioProcessorEditor::resized()
 void VelvraAudioProcessorEditor::applyOpenGlChoice()
 {
     // The marker file is read only when the user's own option leaves OpenGL on.
-    if ((bool) noOpenGl.getValue() || (bool) forceNoOpenGl.getValue())
-        disableOpenGl();
-    else
+    openGlWanted = ! ((bool) noOpenGl.getValue() || (bool) forceNoOpenGl.getValue());
+    if (openGlWanted)
         enableOpenGl();
+    else
+        disableOpenGl();
 }
 
 void VelvraAudioProcessorEditor::enableOpenGl()
 {
+    // Until the driver is loaded, JUCE's software renderer draws: the window shows at once, and
+    // the context attaches when the loading is done, if the last layout still asked for it.
+    if (openGlDriver == nullptr)
+        openGlDriver = std::make_unique<OpenGlDriverWarmUp> ([this] { if (openGlWanted) enableOpenGl(); });
+    if (! openGlDriver->isDone())
+        return;
+
     // attachTo re-attaches only when the target changes, so every layout may call this. A frame
     // is rendered only when a component asks for a repaint: rendering continuously would draw
     // the same picture as fast as the machine allows, also while the window is off screen.

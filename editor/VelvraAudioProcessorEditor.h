@@ -15,6 +15,7 @@
 #include "widgets/Animation.h"
 
 #include "ConfigOption.h"
+#include "OpenGlDriverWarmUp.h"
 #include "PresetListener.h"
 #include "StrandedXEvents.h"
 #include "VelvraAudioProcessor.h"
@@ -74,6 +75,9 @@ private:
     std::unique_ptr<MenuFrame> menuFrame;
     std::unique_ptr<PresetMenu> presetBrowser;
     juce::OpenGLContext openGlContext;
+    // Made at the first layout that asks for OpenGL; the context attaches once it is done.
+    std::unique_ptr<OpenGlDriverWarmUp> openGlDriver;
+    bool openGlWanted = false;
     NoOpenGlOption noOpenGl;
     ForceNoOpenGlOption forceNoOpenGl;
     juce::TooltipWindow tooltipWindow { this };

@@ -138,8 +138,15 @@ protected:
         ASSERT_NE (window, nullptr);
         window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         window->setVisible (true);
-        ASSERT_TRUE (runUntil ([this] { return driver.hasViewableChild (window->getWindowHandle()); }))
+        // JUCE's VST3 host embeds the plug-in's window through an XEmbed window of its own.
+        const int pluginLevel = std::get<0> (GetParam()) == Format::vst3 ? 2 : 1;
+        ASSERT_TRUE (runUntil ([&] { return driver.hasViewableWindowBelow (window->getWindowHandle(), pluginLevel); }))
             << "the plug-in's window was never shown";
+        // With OpenGL allowed, JUCE's software renderer draws until the context attaches and
+        // maps its own window inside the plug-in's: the reference picture is the attached one.
+        if (std::get<1> (GetParam()))
+            ASSERT_TRUE (runUntil ([&] { return driver.hasViewableWindowBelow (window->getWindowHandle(), pluginLevel + 1); }))
+                << "the OpenGL context never attached";
         ASSERT_TRUE (runUntil ([this] { return isDrawn (grabStillArea()); })) << "the editor was never drawn";
         reference = grabStillArea();
     }
@@ -168,16 +175,23 @@ protected:
         return lightest > 0.5f && darkest < 0.5f;
     }
 
-    // Whether the main panel still shows where the browser would cover it.
+    // Whether the main panel still shows where the browser would cover it. OpenGL and JUCE's
+    // software renderer blend the panel's translucent colours a few steps apart: only a
+    // change beyond that counts.
     bool panelIsShown() const
     {
         const auto now = grabStillArea();
         int differing = 0;
         for (int y = 0; y < now.getHeight(); ++y)
             for (int x = 0; x < now.getWidth(); ++x)
-                if (now.getPixelAt (x, y) != reference.getPixelAt (x, y))
+                if (distance (now.getPixelAt (x, y), reference.getPixelAt (x, y)) > 48)
                     ++differing;
         return differing * 10 < now.getWidth() * now.getHeight();
+    }
+
+    static int distance (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
     }
 
     void writeScreenshot (const juce::String& name) const

@@ -171,25 +171,25 @@ juce::Point<int> XTestDriver::screenOrigin (void* window) const
     return { rootX, rootY };
 }
 
-bool XTestDriver::hasViewableChild (void* window) const
+bool XTestDriver::hasViewableWindowBelow (void* window, int levels) const
 {
     auto* d = static_cast<Display*> (display);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
-    if (x->queryTree (d, (Window) window, &root, &parent, &children, &count) == 0)
+    if (levels < 1 || x->queryTree (d, (Window) window, &root, &parent, &children, &count) == 0)
         return false;
 
-    bool viewable = false;
-    for (unsigned int i = 0; i < count; ++i)
+    bool found = false;
+    for (unsigned int i = 0; i < count && ! found; ++i)
     {
         XWindowAttributes attributes {};
         if (x->getWindowAttributes (d, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-            viewable = true;
+            found = levels == 1 || hasViewableWindowBelow ((void*) children[i], levels - 1);
     }
 
     if (children != nullptr)
         x->free (children);
-    return viewable;
+    return found;
 }
 
 juce::Image XTestDriver::grab (juce::Rectangle<int> area) const

@@ -34,10 +34,11 @@ public:
     void pressReturn();
     void pressEscape();
 
-    // The top-left corner of a window on the screen, and whether it has a child window that is
-    // mapped and viewable (the plug-in's own window inside the host's).
+    // The top-left corner of a window on the screen, and whether it has a window that is mapped
+    // and viewable this many levels below it (1: the plug-in's own window inside the host's; 2:
+    // a window inside the plug-in's, as OpenGL's).
     juce::Point<int> screenOrigin (void* window) const;
-    bool hasViewableChild (void* window) const;
+    bool hasViewableWindowBelow (void* window, int levels) const;
 
     // The pixels of an area of the screen.
     juce::Image grab (juce::Rectangle<int> screenArea) const;

@@ -5,6 +5,8 @@
 
 #include "overlays/ConfigEditor.h"
 
+#include "../../WaitFor.h"
+
 #include <functional>
 #include <thread>
 
@@ -227,6 +229,16 @@ TEST_F (EditorWindowTest, PresetNamesReachTheToolbarAndTheOpenBrowser)
     EXPECT_EQ (e.getPresetBrowser()->getTitleLabel().getText(), "restored");
 }
 
+// The context attaches once the OpenGL driver has loaded on a thread of its own.
+bool waitForOpenGl (VelvraAudioProcessorEditor& e)
+{
+    return waitFor ([&] { return e.getOpenGlContext().getTargetComponent() == &e; },
+                    [] {
+                        dispatchPendingMessages();
+                        juce::Thread::sleep (1);
+                    });
+}
+
 struct OpenGlCase
 {
     const char* name;
@@ -253,14 +265,17 @@ TEST_F (EditorWindowTest, OpenGlIsAttachedUnlessAnOptionSaysOtherwise)
         NoOpenGlOption (processor.getConfigStore()).setValue (c.noOpenGlOption);
 
         auto& e = openEditor();
-        EXPECT_EQ (e.getOpenGlContext().getTargetComponent(), c.attached ? &e : nullptr);
+        if (c.attached)
+            EXPECT_TRUE (waitForOpenGl (e));
+        else
+            EXPECT_EQ (e.getOpenGlContext().getTargetComponent(), nullptr);
     }
 }
 
 TEST_F (EditorWindowTest, TickingNoOpenGlOnTheSettingsPageDetachesWhenTheFrameCloses)
 {
     auto& e = openEditor();
-    ASSERT_EQ (e.getOpenGlContext().getTargetComponent(), &e);
+    ASSERT_TRUE (waitForOpenGl (e));
 
     e.showSettingsMenu();
     auto* page = e.getMenuFrame()->getSettingsPage();
