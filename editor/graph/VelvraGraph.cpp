@@ -1,8 +1,8 @@
 // The graph's axes, layout, tick and band selection.
 #include "VelvraGraph.h"
 
-#include "WindowVisibility.h"
 #include "widgets/Animation.h"
+#include "widgets/RestWhileHidden.h"
 
 #include <cmath>
 
@@ -62,7 +62,7 @@ void VelvraGraph::timerCallback()
 {
     // A window the host has hidden, or one minimised, draws nothing: the graph rests until it is
     // back on screen. A graph without a window (painted into images) keeps ticking.
-    if (WindowVisibility::isHidden (*this))
+    if (restsWhileHidden (*this, *this))
         return;
 
     refreshSnapshot();

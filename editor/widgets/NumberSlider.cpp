@@ -4,7 +4,7 @@
 #include "Animation.h"
 #include "AudioParamFloatSync.h"
 #include "PointerPosition.h"
-#include "WindowVisibility.h"
+#include "RestWhileHidden.h"
 
 #include "look/Alpha.h"
 
@@ -120,8 +120,7 @@ void NumberSlider::refreshText (bool force)
 void NumberSlider::timerCallback()
 {
     drag.endIfHidden (*this);
-    // In a window the host has hidden or minimised, the widget rests: no pointer queries.
-    if (WindowVisibility::isHidden (*this))
+    if (restsWhileHidden (*this, *this))
         return;
 
     refreshText (false);

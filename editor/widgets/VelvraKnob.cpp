@@ -4,7 +4,7 @@
 #include "Animation.h"
 #include "AudioParamFloatSync.h"
 #include "PointerPosition.h"
-#include "WindowVisibility.h"
+#include "RestWhileHidden.h"
 
 #include "look/Alpha.h"
 
@@ -237,8 +237,7 @@ void VelvraKnob::visibilityChanged()
 void VelvraKnob::timerCallback()
 {
     drag.endIfHidden (*this);
-    // In a window the host has hidden or minimised, the widget rests: no pointer queries.
-    if (WindowVisibility::isHidden (*this))
+    if (restsWhileHidden (*this, *this))
         return;
 
     easeRingWidth();

@@ -6,7 +6,7 @@
 #include "AudioParamChoiceSync.h"
 #include "ParameterEdit.h"
 #include "PointerPosition.h"
-#include "WindowVisibility.h"
+#include "RestWhileHidden.h"
 
 #include "look/Alpha.h"
 
@@ -99,8 +99,7 @@ void VelvraSelector::menuClosed (int result)
 
 void VelvraSelector::timerCallback()
 {
-    // In a window the host has hidden or minimised, the widget rests: no pointer queries.
-    if (menuOpen || WindowVisibility::isHidden (*this))
+    if (restsWhileHidden (*this, *this) || menuOpen)
         return;
 
     setText (parameter.getText (parameter.getValue(), 10), juce::dontSendNotification);

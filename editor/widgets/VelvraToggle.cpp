@@ -5,7 +5,7 @@
 #include "AudioParamChoiceSync.h"
 #include "ParameterEdit.h"
 #include "PointerPosition.h"
-#include "WindowVisibility.h"
+#include "RestWhileHidden.h"
 
 namespace velvra
 {
@@ -117,8 +117,7 @@ void VelvraToggle::mouseDown (const juce::MouseEvent&)
 
 void VelvraToggle::timerCallback()
 {
-    // In a window the host has hidden or minimised, the widget rests: no pointer queries.
-    if (WindowVisibility::isHidden (*this))
+    if (restsWhileHidden (*this, *this))
         return;
 
     // The hover circle is centred at (c, c) whatever the height, as the disc is in a 2c-high toggle.
