@@ -40,13 +40,12 @@ void OpenGlDriverWarmUp::load()
         display = connection;
     }
 
-    juce::MessageManager::callAsync ([this, token = alive]
-                                     {
-                                         if (! *token)
-                                             return;
-                                         done = true;
-                                         whenLoaded();
-                                     });
+    juce::MessageManager::callAsync ([this, token = alive] {
+        if (! *token)
+            return;
+        done = true;
+        whenLoaded();
+    });
 }
 
 } // namespace velvra

@@ -28,11 +28,10 @@ TEST (OpenGlDriverWarmUp, CallsBackOnceOnTheMessageThreadAndNeverWhenGone)
 
     int calls = 0;
     bool onMessageThread = false;
-    const OpenGlDriverWarmUp warmUp ([&]
-                                     {
-                                         ++calls;
-                                         onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
-                                     });
+    const OpenGlDriverWarmUp warmUp ([&] {
+        ++calls;
+        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+    });
     EXPECT_FALSE (warmUp.isDone());
 
     // Messages come in the order they were posted: the gone loader's has been handled by then.
