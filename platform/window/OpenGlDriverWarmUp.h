@@ -6,8 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <thread>
 
 namespace velvra
 {
@@ -15,33 +13,32 @@ namespace velvra
 class OpenGlDriverWarmUp
 {
 public:
-    /** Starts loading the driver through a private connection to the X server; whenLoaded then
-        runs on the message thread, unless this object is gone by then. Where there is no X
-        server or no OpenGL, loading ends at once and whenLoaded runs all the same. */
+    /** Done at once when the driver is already loaded. Otherwise the driver loads on a thread,
+        through a private connection to the X server, and whenLoaded runs on the message thread
+        once it is in, unless this object is gone by then. The editors of a process share one
+        load. Where there is no X server or no OpenGL, loading ends at once and whenLoaded runs
+        all the same. */
     // [message thread]
     explicit OpenGlDriverWarmUp (std::function<void()> whenLoaded);
 
-    /** Waits for the loading to end, then closes the private connection. A context attached
-        meanwhile keeps the driver through JUCE's own connection. */
+    /** The last one gone waits for a load still going on, then closes the private connection.
+        A context attached meanwhile keeps the driver through JUCE's own connection. */
     // [message thread]
     ~OpenGlDriverWarmUp();
 
     OpenGlDriverWarmUp (const OpenGlDriverWarmUp&) = delete;
     OpenGlDriverWarmUp& operator= (const OpenGlDriverWarmUp&) = delete;
 
-    // [message thread] Whether whenLoaded has run.
+    // [message thread] Whether the driver is in: at construction, or once whenLoaded has run.
     bool isDone() const noexcept { return done; }
 
 private:
-    void load();
+    struct Load;
+    static Load& load();
+    static void loaded (int generation);
 
     const std::function<void()> whenLoaded;
-    // Read and cleared on the message thread only; the loading thread just passes it on.
-    const std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     bool done = false;
-    // Written by the loading thread, read once it has been joined.
-    void* display = nullptr;
-    std::thread loader;
 };
 
 } // namespace velvra

@@ -1,5 +1,5 @@
-// Loading the OpenGL driver ahead: the callback comes on the message thread once, and never for a
-// loader that is gone (the editor closed before the driver was in).
+// Loading the OpenGL driver ahead: every editor waiting for the load is called back once on the
+// message thread, one that is gone never, and one that comes once the driver is in is done at once.
 #include "OpenGlDriverWarmUp.h"
 
 #include "../../WaitFor.h"
@@ -18,32 +18,56 @@ namespace velvra::test
 namespace
 {
 
-TEST (OpenGlDriverWarmUp, CallsBackOnceOnTheMessageThreadAndNeverWhenGone)
+struct Calls
 {
-    int goneCalls = 0;
+    int count = 0;
+    bool allOnMessageThread = true;
+
+    std::function<void()> callback()
     {
-        // Gone at once: its loading ends, and its message is posted, before the next one starts.
-        const OpenGlDriverWarmUp gone ([&] { ++goneCalls; });
+        return [this] {
+            ++count;
+            allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+        };
     }
+};
 
-    int calls = 0;
-    bool onMessageThread = false;
-    const OpenGlDriverWarmUp warmUp ([&] {
-        ++calls;
-        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
-    });
-    EXPECT_FALSE (warmUp.isDone());
-
-    // Messages come in the order they were posted: the gone loader's has been handled by then.
-    ASSERT_TRUE (waitFor ([&] { return calls > 0; }, [] { juce::dispatchNextMessageOnSystemQueue (false); }));
+void dispatchAllMessages()
+{
     while (juce::dispatchNextMessageOnSystemQueue (true))
     {
     }
+}
 
-    EXPECT_EQ (calls, 1);
-    EXPECT_TRUE (onMessageThread);
-    EXPECT_TRUE (warmUp.isDone());
-    EXPECT_EQ (goneCalls, 0);
+TEST (OpenGlDriverWarmUp, WaitingEditorsAreCalledBackOnceAndOneGoneNever)
+{
+    Calls gone;
+    {
+        // The only one, gone at once: its load ends before the next one starts.
+        const OpenGlDriverWarmUp warmUp (gone.callback());
+    }
+
+    Calls first, second;
+    const OpenGlDriverWarmUp one (first.callback());
+    const OpenGlDriverWarmUp two (second.callback());
+    EXPECT_FALSE (one.isDone());
+    EXPECT_FALSE (two.isDone());
+
+    ASSERT_TRUE (waitFor ([&] { return first.count > 0; }, [] { juce::dispatchNextMessageOnSystemQueue (false); }));
+    dispatchAllMessages();
+
+    EXPECT_EQ (first.count, 1);
+    EXPECT_EQ (second.count, 1);
+    EXPECT_TRUE (first.allOnMessageThread && second.allOnMessageThread);
+    EXPECT_TRUE (one.isDone() && two.isDone());
+    EXPECT_EQ (gone.count, 0);
+
+    // The driver is in: a new editor needs no callback.
+    Calls later;
+    const OpenGlDriverWarmUp three (later.callback());
+    EXPECT_TRUE (three.isDone());
+    dispatchAllMessages();
+    EXPECT_EQ (later.count, 0);
 }
 
 } // namespace
