@@ -33,35 +33,31 @@ namespace
 }
 } // namespace
 
-// [message thread] The process's one load, shared by every warm-up that exists.
+// [message thread] The process's one load, shared by every warm-up. The private connection stays
+// open for the rest of the process: it keeps the driver loaded, as JUCE's own does once a context
+// has attached, and Mesa's driver leaves memory behind each time it is unloaded.
 struct OpenGlDriverWarmUp::Load
 {
-    std::vector<OpenGlDriverWarmUp*> users;
     std::vector<OpenGlDriverWarmUp*> waiting;
     std::thread loader;
-    // Written by the loader, read once it has been joined.
+    // Written by the loader; kept, never closed.
     ::Display* connection = nullptr;
     bool isLoaded = false;
-    // Tells a load's late message from the one of a load started after it.
-    int generation = 0;
 
     void start()
     {
-        const int thisGeneration = ++generation;
-        loader = std::thread ([this, thisGeneration] {
+        loader = std::thread ([this] {
             connection = loadDriver();
-            juce::MessageManager::callAsync ([thisGeneration] { loaded (thisGeneration); });
+            juce::MessageManager::callAsync ([] { loaded(); });
         });
     }
 
+    // Once the loader is joined, the driver is in (or there is none to load).
     void finish()
     {
         if (loader.joinable())
             loader.join();
-        if (connection != nullptr)
-            juce::X11Symbols::getInstance()->xCloseDisplay (connection);
-        connection = nullptr;
-        isLoaded = false;
+        isLoaded = true;
     }
 };
 
@@ -78,7 +74,6 @@ OpenGlDriverWarmUp::OpenGlDriverWarmUp (std::function<void()> callback) : whenLo
     juce::XWindowSystem::getInstance();
 
     auto& shared = load();
-    shared.users.push_back (this);
     done = shared.isLoaded;
     if (done)
         return;
@@ -91,21 +86,16 @@ OpenGlDriverWarmUp::OpenGlDriverWarmUp (std::function<void()> callback) : whenLo
 OpenGlDriverWarmUp::~OpenGlDriverWarmUp()
 {
     auto& shared = load();
-    const auto forget = [this] (std::vector<OpenGlDriverWarmUp*>& list) { list.erase (std::remove (list.begin(), list.end(), this), list.end()); };
-    forget (shared.waiting);
-    forget (shared.users);
-    if (shared.users.empty())
+    shared.waiting.erase (std::remove (shared.waiting.begin(), shared.waiting.end(), this), shared.waiting.end());
+    // No thread of this binary outlives its last editor.
+    if (shared.waiting.empty())
         shared.finish();
 }
 
-void OpenGlDriverWarmUp::loaded (int generation)
+void OpenGlDriverWarmUp::loaded()
 {
     auto& shared = load();
-    if (generation != shared.generation || shared.users.empty())
-        return;
-
-    shared.loader.join();
-    shared.isLoaded = true;
+    shared.finish();
 
     // One at a time: a callback may delete any warm-up, each of which leaves the list as it goes.
     while (! shared.waiting.empty())

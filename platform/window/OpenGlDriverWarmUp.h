@@ -21,8 +21,7 @@ public:
     // [message thread]
     explicit OpenGlDriverWarmUp (std::function<void()> whenLoaded);
 
-    /** The last one gone waits for a load still going on, then closes the private connection.
-        A context attached meanwhile keeps the driver through JUCE's own connection. */
+    /** The last one of those waiting that goes waits for a load still going on. */
     // [message thread]
     ~OpenGlDriverWarmUp();
 
@@ -35,7 +34,7 @@ public:
 private:
     struct Load;
     static Load& load();
-    static void loaded (int generation);
+    static void loaded();
 
     const std::function<void()> whenLoaded;
     bool done = false;

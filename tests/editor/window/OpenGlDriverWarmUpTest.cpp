@@ -1,17 +1,12 @@
-// Loading the OpenGL driver ahead: every editor waiting for the load is called back once on the
-// message thread, one that is gone never, and one that comes once the driver is in is done at once.
+// Loading the OpenGL driver ahead, once in a process: every editor waiting for the load is called
+// back once on the message thread, one that is gone never, and one that comes once the driver is
+// in is done at once.
 #include "OpenGlDriverWarmUp.h"
 
 #include "../../WaitFor.h"
+#include "../MessageLoop.h"
 
 #include <gtest/gtest.h>
-
-#include <juce_events/juce_events.h>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace velvra::test
 {
@@ -32,28 +27,20 @@ struct Calls
     }
 };
 
-void dispatchAllMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
-
 TEST (OpenGlDriverWarmUp, WaitingEditorsAreCalledBackOnceAndOneGoneNever)
 {
-    Calls gone;
-    {
-        // The only one, gone at once: its load ends before the next one starts.
-        const OpenGlDriverWarmUp warmUp (gone.callback());
-    }
-
-    Calls first, second;
+    Calls first, second, gone;
     const OpenGlDriverWarmUp one (first.callback());
+    if (one.isDone())
+        GTEST_SKIP() << "an earlier test of this process has loaded the driver (CTest runs each test on its own)";
+
     const OpenGlDriverWarmUp two (second.callback());
-    EXPECT_FALSE (one.isDone());
+    {
+        const OpenGlDriverWarmUp goneBeforeTheLoadEnds (gone.callback());
+    }
     EXPECT_FALSE (two.isDone());
 
-    ASSERT_TRUE (waitFor ([&] { return first.count > 0; }, [] { juce::dispatchNextMessageOnSystemQueue (false); }));
+    ASSERT_TRUE (waitFor ([&] { return first.count > 0; }, dispatchAMoment));
     dispatchAllMessages();
 
     EXPECT_EQ (first.count, 1);

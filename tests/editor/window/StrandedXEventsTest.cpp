@@ -2,17 +2,13 @@
 // loop does not look, still reach their window: here a window manager's close request, stranded
 // the way OpenGL's buffer swaps strand a typed key.
 #include "../../WaitFor.h"
+#include "../MessageLoop.h"
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
 
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "StrandedXEvents.h"
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace velvra::test
 {
@@ -84,8 +80,7 @@ TEST (StrandedXEvents, TheWatchHandlesThemOnItsOwn)
     const StrandedXEvents watch { 10 };
     strandCloseRequest (window);
 
-    // The watch's own timer messages keep the loop turning; the socket stays quiet.
-    EXPECT_TRUE (waitFor ([&] { return window.closeRequests == 1; }, [] { juce::dispatchNextMessageOnSystemQueue (false); }));
+    EXPECT_TRUE (waitFor ([&] { return window.closeRequests == 1; }, dispatchAMoment));
 }
 
 } // namespace
