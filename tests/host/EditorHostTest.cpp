@@ -3,6 +3,7 @@
 // least as many blocks as another thread processes meanwhile, then closed, reopened and the
 // instance destroyed; with OpenGL allowed and with it forced off by the installer's marker file.
 #include "HostedPlugin.h"
+#include "RenderingCases.h"
 #include "../WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace velvra::test
 namespace
 {
 
-class HostedEditor : public ::testing::TestWithParam<std::tuple<Format, bool>>
+class HostedEditor : public ::testing::TestWithParam<RenderingCase>
 {
 protected:
     void SetUp() override
@@ -69,13 +70,8 @@ TEST_P (HostedEditor, OpensInAWindowBesideAudioClosesAndReopens)
     instance.reset();
 }
 
-std::string nameOf (const ::testing::TestParamInfo<std::tuple<Format, bool>>& info)
-{
-    return std::get<1> (info.param) ? "OpenGl" : "Software";
-}
-
-INSTANTIATE_TEST_SUITE_P (Vst3Editor, HostedEditor, ::testing::Combine (::testing::Values (Format::vst3), ::testing::Bool()), nameOf);
-INSTANTIATE_TEST_SUITE_P (Vst2Editor, HostedEditor, ::testing::Combine (::testing::Values (Format::vst2), ::testing::Bool()), nameOf);
+INSTANTIATE_TEST_SUITE_P (Vst3Editor, HostedEditor, ::testing::Combine (::testing::Values (Format::vst3), ::testing::Bool()), renderingCaseName);
+INSTANTIATE_TEST_SUITE_P (Vst2Editor, HostedEditor, ::testing::Combine (::testing::Values (Format::vst2), ::testing::Bool()), renderingCaseName);
 
 } // namespace
 } // namespace velvra::test

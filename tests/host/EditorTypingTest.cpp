@@ -4,6 +4,7 @@
 // typed with real key events, and the result read from the parameter through the host. With
 // OpenGL allowed and with it forced off by the installer's marker file.
 #include "HostedPlugin.h"
+#include "RenderingCases.h"
 #include "XTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ const TypingCase typingCases[] = {
 // Each case runs this often with each kind of click: a fault that shows only now and then shows.
 constexpr int rounds = 3;
 
-class EditorTyping : public ::testing::TestWithParam<std::tuple<Format, bool>>
+class EditorTyping : public ::testing::TestWithParam<RenderingCase>
 {
 protected:
     void SetUp() override
@@ -305,13 +306,8 @@ TEST_P (EditorTyping, TypedValuesLandWholeAndNothingElseMoves)
         std::cout << "  " << name << ": passed " << count << " of " << rounds << std::endl;
 }
 
-std::string nameOf (const ::testing::TestParamInfo<std::tuple<Format, bool>>& info)
-{
-    return std::get<1> (info.param) ? "OpenGl" : "Software";
-}
-
-INSTANTIATE_TEST_SUITE_P (Vst3Typing, EditorTyping, ::testing::Combine (::testing::Values (Format::vst3), ::testing::Bool()), nameOf);
-INSTANTIATE_TEST_SUITE_P (Vst2Typing, EditorTyping, ::testing::Combine (::testing::Values (Format::vst2), ::testing::Bool()), nameOf);
+INSTANTIATE_TEST_SUITE_P (Vst3Typing, EditorTyping, ::testing::Combine (::testing::Values (Format::vst3), ::testing::Bool()), renderingCaseName);
+INSTANTIATE_TEST_SUITE_P (Vst2Typing, EditorTyping, ::testing::Combine (::testing::Values (Format::vst2), ::testing::Bool()), renderingCaseName);
 
 } // namespace
 } // namespace velvra::test
